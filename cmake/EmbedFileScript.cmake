@@ -1,0 +1,6 @@
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" hexlen)
+math(EXPR size "${hexlen} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+file(WRITE ${OUT} "#include \"platform/Resources.h\"\nnamespace {\nconst unsigned char data[] = {\n${bytes}0};\nconst bool registered = RegisterResource(\"${SYMBOL}\", std::string_view(reinterpret_cast<const char*>(data), ${size}));\n}\n")

@@ -1,0 +1,3 @@
+#include "platform/Exception.h"
+
+void Abort() { throw EAbort("Operation aborted"); }

@@ -1,0 +1,168 @@
+#pragma once
+// Helpers that build TPropInfo entries from getters and setters, so a class declares its
+// published properties in a few lines:
+//
+//   info.Add(IntProperty<TControl>("Left", &TControl::Left, &TControl::SetLeft, 0));
+//   info.Add(BoolProperty<TGIFImage>("Animate", &TGIFImage::Animate, &TGIFImage::SetAnimate, false, Stored::Always));
+//   info.Add(EventProperty<TForm, TNotifyEvent>("OnCreate", &TForm::OnCreate));
+//   info.AddMethod(Method<TSaverForm>("FormCreate", &TSaverForm::FormCreate));
+//
+// Defaults follow the layout rule: a property is written only when it differs from its
+// default; Stored::Always writes it whatever its value.
+#include <any>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ClassInfo.h"
+#include "platform/Component.h"
+#include "platform/Exception.h"
+
+enum class Stored { WhenNotDefault, Always, Never };
+
+namespace published_detail {
+int64_t ExpectInteger(const TLayoutValue& v, const std::string& prop);
+bool ExpectBoolean(const TLayoutValue& v, const std::string& prop);
+const std::string& ExpectString(const TLayoutValue& v, const std::string& prop);
+int ExpectEnum(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
+uint32_t ExpectSet(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
+TLayoutValue SetValue(uint32_t bits, const std::vector<std::string>& names);
+std::any BindHandler(TComponent* root, const TLayoutValue& v, const std::string& prop);
+}  // namespace published_detail
+
+template <class T, class V>
+TPropInfo IntProperty(std::string name, V (T::*get)() const, void (T::*set)(V),
+                      std::optional<int64_t> def, Stored stored = Stored::WhenNotDefault)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
+        (static_cast<T&>(o).*set)(static_cast<V>(published_detail::ExpectInteger(v, name)));
+    };
+    p.Get = [=](const TObject& o) {
+        return TLayoutValue::OfInteger(static_cast<int64_t>((static_cast<const T&>(o).*get)()));
+    };
+    p.Stored = [=](const TObject& o) {
+        if (stored == Stored::Never) return false;
+        return stored == Stored::Always || !def ||
+               static_cast<int64_t>((static_cast<const T&>(o).*get)()) != *def;
+    };
+    return p;
+}
+
+template <class T>
+TPropInfo BoolProperty(std::string name, bool (T::*get)() const, void (T::*set)(bool),
+                       std::optional<bool> def, Stored stored = Stored::WhenNotDefault)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
+        (static_cast<T&>(o).*set)(published_detail::ExpectBoolean(v, name));
+    };
+    p.Get = [=](const TObject& o) {
+        return TLayoutValue::OfIdent((static_cast<const T&>(o).*get)() ? "True" : "False");
+    };
+    p.Stored = [=](const TObject& o) {
+        if (stored == Stored::Never) return false;
+        return stored == Stored::Always || !def || (static_cast<const T&>(o).*get)() != *def;
+    };
+    return p;
+}
+
+template <class T>
+TPropInfo StringProperty(std::string name, std::string (T::*get)() const,
+                         void (T::*set)(const std::string&), std::string def = {})
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
+        (static_cast<T&>(o).*set)(published_detail::ExpectString(v, name));
+    };
+    p.Get = [=](const TObject& o) { return TLayoutValue::OfString((static_cast<const T&>(o).*get)()); };
+    p.Stored = [=](const TObject& o) { return (static_cast<const T&>(o).*get)() != def; };
+    return p;
+}
+
+// Enumerations are stored by their value names (names[i] is ordinal i).
+template <class T, class E>
+TPropInfo EnumProperty(std::string name, std::vector<std::string> names, E (T::*get)() const,
+                       void (T::*set)(E), std::optional<E> def, Stored stored = Stored::WhenNotDefault)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
+        (static_cast<T&>(o).*set)(static_cast<E>(published_detail::ExpectEnum(v, names, name)));
+    };
+    p.Get = [=](const TObject& o) {
+        return TLayoutValue::OfIdent(names.at(static_cast<size_t>((static_cast<const T&>(o).*get)())));
+    };
+    p.Stored = [=](const TObject& o) {
+        if (stored == Stored::Never) return false;
+        return stored == Stored::Always || !def || (static_cast<const T&>(o).*get)() != *def;
+    };
+    return p;
+}
+
+// Sets are bit masks; bit i is names[i].
+template <class T>
+TPropInfo SetProperty(std::string name, std::vector<std::string> names, uint32_t (T::*get)() const,
+                      void (T::*set)(uint32_t), uint32_t def)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
+        (static_cast<T&>(o).*set)(published_detail::ExpectSet(v, names, name));
+    };
+    p.Get = [=](const TObject& o) {
+        return published_detail::SetValue((static_cast<const T&>(o).*get)(), names);
+    };
+    p.Stored = [=](const TObject& o) { return (static_cast<const T&>(o).*get)() != def; };
+    return p;
+}
+
+// A property holding an object whose own properties are stored with dotted names.
+template <class T, class Sub>
+TPropInfo ObjectProperty(std::string name, Sub* (T::*get)() const)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Object = [=](TObject& o) -> TPersistent* { return (static_cast<T&>(o).*get)(); };
+    return p;
+}
+
+// An event: the layout names a handler method of the root component.
+template <class T, class Fn>
+TPropInfo EventProperty(std::string name, Fn T::*member)
+{
+    TPropInfo p;
+    p.Name = name;
+    p.Set = [=](TObject& o, const TLayoutValue& v, TComponent* root) {
+        auto& self = static_cast<T&>(o);
+        std::any bound = published_detail::BindHandler(root, v, name);
+        const Fn* fn = std::any_cast<Fn>(&bound);
+        if (!fn) throw ELayoutError("Handler " + v.text + " does not fit event " + name);
+        self.*member = *fn;
+        self.SetHandlerName(name, v.text);
+    };
+    p.Get = [=](const TObject& o) {
+        return TLayoutValue::OfIdent(static_cast<const T&>(o).HandlerName(name));
+    };
+    p.Stored = [=](const TObject& o) {
+        const auto& self = static_cast<const T&>(o);
+        return static_cast<bool>(self.*member) && !self.HandlerName(name).empty();
+    };
+    return p;
+}
+
+// A handler method, bound to the receiver when a layout names it. Fn is the event type the
+// method serves; the method takes the event's arguments.
+template <class Fn, class T, class... Args>
+TMethodInfo Method(std::string name, void (T::*method)(Args...))
+{
+    return TMethodInfo{std::move(name), [method](TComponent* receiver) -> std::any {
+        T* self = static_cast<T*>(receiver);
+        return Fn([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); });
+    }};
+}
