@@ -1,0 +1,43 @@
+#pragma once
+// Shared helpers for the test programs.
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// The third-party picture corpus, or an empty path when it is not beside the checkout.
+std::filesystem::path CorpusDir();
+
+// A fresh host folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+    // The folder in the system's path form (z:\...).
+    std::string SystemPath() const;
+private:
+    std::filesystem::path FPath;
+};
+
+// Points the drive letters (c:, d:, ...) at a fresh folder for the object's lifetime, so
+// tests that use "c:\sstemp\" never touch the user's real cache.
+class ScopedDrives {
+public:
+    ScopedDrives();
+    ~ScopedDrives();
+    ScopedDrives(const ScopedDrives&) = delete;
+    ScopedDrives& operator=(const ScopedDrives&) = delete;
+    const std::filesystem::path& Root() const { return FDir.Path(); }
+private:
+    TempDir FDir;
+    std::string FPrevious;
+    bool FHadPrevious = false;
+};
+
+std::string ReadHostFile(const std::filesystem::path& path);
+void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace testing_support
