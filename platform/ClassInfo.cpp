@@ -52,6 +52,20 @@ TClassInfo& TClassInfo::AddMethod(TMethodInfo method)
     return *this;
 }
 
+TClassInfo& TClassInfo::AddField(TFieldInfo field)
+{
+    FFields.push_back(std::move(field));
+    return *this;
+}
+
+const TFieldInfo* TClassInfo::FindField(std::string_view name) const
+{
+    for (const TClassInfo* c = this; c; c = c->FParent)
+        for (const auto& f : c->FFields)
+            if (SameText(f.Name, std::string(name))) return &f;
+    return nullptr;
+}
+
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const
 {
     for (const TClassInfo* c = this; c; c = c->FParent)

@@ -37,6 +37,13 @@ struct TMethodInfo {
     std::function<std::any(TComponent* receiver)> Bind;
 };
 
+// A published field of a root component (a form's LOGO): the layout reader hands it the
+// part it created under that name.
+struct TFieldInfo {
+    std::string Name;
+    std::function<void(TComponent* root, TComponent* part)> Bind;
+};
+
 class TClassInfo {
 public:
     using Factory = std::function<TComponent*(TComponent* owner)>;
@@ -51,10 +58,12 @@ public:
 
     TClassInfo& Add(TPropInfo property);
     TClassInfo& AddMethod(TMethodInfo method);
+    TClassInfo& AddField(TFieldInfo field);
 
     // Both search the ancestors too; names compare without regard to letter case.
     const TPropInfo* FindProperty(std::string_view name) const;
     const TMethodInfo* FindMethod(std::string_view name) const;
+    const TFieldInfo* FindField(std::string_view name) const;
     // Ancestors' properties first, each class's in the order it added them.
     std::vector<const TPropInfo*> Properties() const;
 
@@ -66,4 +75,5 @@ private:
     Factory FFactory;
     std::vector<TPropInfo> FProperties;
     std::vector<TMethodInfo> FMethods;
+    std::vector<TFieldInfo> FFields;
 };

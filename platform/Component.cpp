@@ -111,6 +111,8 @@ std::string TComponent::HandlerName(const std::string& event) const
     return it == FHandlerNames.end() ? std::string() : it->second;
 }
 
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+
 void TComponent::Notification(TComponent* component, bool removing)
 {
     if (removing && component->FOwner == this) return;

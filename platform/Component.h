@@ -77,6 +77,15 @@ public:
     void SetHandlerName(const std::string& event, const std::string& handler);
     std::string HandlerName(const std::string& event) const;
 
+    // Layout nesting: a visual part lives inside a parent (a form), which a layout expresses
+    // by nesting its object block. The defaults suit non-visual components.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent*) {}
+    // Calls proc for each part stored nested inside this component's block of a layout
+    // written with root as its root, in stored order.
+    virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
+
     // Whether the component is inside one of its own event dispatches; such a part is
     // released only after that dispatch returns (see Application's deferred release).
     virtual bool InUse() const { return false; }

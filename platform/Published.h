@@ -156,6 +156,17 @@ TPropInfo EventProperty(std::string name, Fn T::*member)
     return p;
 }
 
+// A field of the root that receives the part of that name: info.AddField(Field("LOGO", &TSaverForm::LOGO)).
+template <class Root, class Part>
+TFieldInfo Field(std::string name, Part* Root::*member)
+{
+    return TFieldInfo{name, [member, name](TComponent* root, TComponent* part) {
+        auto* typed = dynamic_cast<Part*>(part);
+        if (!typed) throw ELayoutError("Part " + name + " has the wrong class");
+        static_cast<Root*>(root)->*member = typed;
+    }};
+}
+
 // A handler method, bound to the receiver when a layout names it. Fn is the event type the
 // method serves; the method takes the event's arguments.
 template <class Fn, class T, class... Args>

@@ -1,0 +1,58 @@
+#pragma once
+// Text drawing for labels, message boxes and canvases: faces found through fontconfig
+// ("Arial" bold resolves to a metric-compatible face such as Liberation Sans Bold) and
+// rendered with FreeType. Text is bytes in the Windows-1252 code page.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Types.h"
+
+struct TFontSpec {
+    std::string Name = "Arial";
+    // As the original system reads a font height: negative = the character (em) height in
+    // pixels, positive = the cell height (ascent + descent), 0 = a default size.
+    int32_t Height = -11;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool operator==(const TFontSpec&) const = default;
+};
+
+struct TTextMetrics {
+    int32_t Ascent = 0;      // pixels above the baseline, internal leading included
+    int32_t Descent = 0;     // pixels below the baseline
+    int32_t Height = 0;      // Ascent + Descent: the height of one line
+    int32_t InternalLeading = 0;
+    int32_t AveCharWidth = 0;
+};
+
+// A 32-bit pixel target: each pixel a uint32_t 0x00RRGGBB, rows Stride pixels apart.
+struct TPixelTarget {
+    uint32_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Stride = 0;
+};
+
+class TFontEngine {
+public:
+    static TFontEngine& Instance();  // one per process; safe to use from the main thread
+
+    TTextMetrics Metrics(const TFontSpec& font);
+    TSize TextExtent(const TFontSpec& font, std::string_view text);  // cx = advance width, cy = line height
+    // Draws text whose line cell has its top-left corner at (x, y), blending the glyphs'
+    // coverage with colour (0x00RRGGBB) over what is there; nothing outside clip changes.
+    void DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
+                  const TPixelTarget& target, const TRect& clip);
+    // The file of the face the font resolves to (for diagnostics and tests).
+    std::string FaceFile(const TFontSpec& font);
+
+    ~TFontEngine();
+private:
+    TFontEngine();
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+};
