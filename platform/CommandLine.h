@@ -1,17 +1,20 @@
 #pragma once
 // The program's command line as the original system sees it: one string, split into
 // arguments at runs of bytes below 33, where a stretch in double quotes may hold such
-// bytes and the quotes themselves are dropped.
+// bytes and the quotes themselves are dropped (a"b c"d is the one argument ab cd). A quote
+// left open runs to the end of the line. "" alone is an empty argument.
 #include <string>
 #include <vector>
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
-// Rebuilds the one-string command line from the host's argv: an argument that holds a byte
-// below 33 (or is empty) is put in double quotes so it stays one argument.
+// Rebuilds the one-string command line from the host's argv, so that splitting it gives
+// argv back: an argument that holds a byte below 33 (or is empty) is put in double quotes.
+// The line has no way to carry a quote character, so quotes inside arguments are dropped.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
-// Set once by main; ParamStr(0) is the running program's full path in system form.
+// Set once by main, before anything asks. The first argument of the line names the program
+// and is not counted; ParamStr(0) is the running program's full path in system form.
 void SetCommandLine(int argc, const char* const* argv);
 int ParamCount();
 std::string ParamStr(int index);  // "" beyond the last argument

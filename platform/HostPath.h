@@ -4,14 +4,21 @@
 //   z:\opt\x         -> /opt/x
 //   c:\sstemp\a.jpg  -> $CORVESSA_DRIVES/c/sstemp/a.jpg (default: $XDG_CACHE_HOME/corvessa/drives,
 //                       else ~/.cache/corvessa/drives)
+//   \opt\x           -> /opt/x (the current drive is always z:, the host's own tree)
 //   sstemp\a.jpg     -> relative to the host's current directory
 //
 // A component that does not exist with its exact letter case is looked up without regard
-// to case, as the original file system would find it. "/" is accepted as a separator too.
+// to case, as the original file system would find it; when several names differ only in
+// case, the first in byte order wins. From the first component that cannot be found on,
+// the rest is kept as written. "/" is accepted as a separator too. "." and ".." are
+// resolved on the text before any lookup, and ".." never climbs above the drive's root
+// folder: c:\..\..\x is c:\x, so no system path leads out of its drive.
 #include <filesystem>
 #include <string>
 
-std::filesystem::path HostPath(const std::string& systemPath);
-std::string SystemPath(const std::filesystem::path& hostPath);  // absolute host path -> z:\...
-// The folder that stands for drive letter X (lower case).
+std::filesystem::path HostPath(const std::string& systemPath);  // "" for ""
+std::string SystemPath(const std::filesystem::path& hostPath);  // host path -> z:\... (made absolute first)
+// The folder that stands for drive letter X (either case). It is created on first use, since
+// on the original system a drive is always there. Raises EInOutError when the user has no
+// home folder to put it in.
 std::filesystem::path DriveRoot(char driveLetter);
