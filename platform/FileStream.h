@@ -1,8 +1,9 @@
 #pragma once
 // A stream on a file named by a system path ("c:\sstemp\list.dat"); the host file is
 // found through the path mapping. Share modes are honoured between all streams of this
-// process, and against other processes through advisory locks.
+// process, and against other processes through advisory locks (see ShareTable.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Stream.h"
@@ -10,25 +11,37 @@
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;
+// Compatibility mode shares nothing, as exclusive does.
 constexpr uint16_t fmShareCompat = 0x0000;
 constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
-// Creates the file, or empties an existing one, opened for reading and writing.
+// Creates the file, or empties an existing one, opened for reading and writing. A share
+// mode may be added (fmCreate | fmShareDenyWrite); alone it shares nothing.
 constexpr uint16_t fmCreate = 0xFF00;
+
+class TFileShare;
 
 class TFileStream : public TStream {
 public:
-    // Raises EFOpenError "Cannot open file <path>" or EFCreateError "Cannot create file <path>".
+    // Raises EFOpenError "Cannot open file <path>" or, for fmCreate, EFCreateError "Cannot
+    // create file <path>", with the path as given: when the file is missing, is a directory,
+    // is read-only (no owner write bit) and writing was asked for, or the share rules refuse.
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
-    int32_t Read(void* buffer, int32_t count) override;   // EReadError on an I/O failure
+    // Both move as many bytes as they can (Read fewer at the end of the file) and raise
+    // EReadError "Stream read error" / EWriteError "Stream write error" when the host fails,
+    // which includes reading a stream opened only for writing and the other way round.
+    int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;  // -1 when the host refuses
+    int64_t Size() override;
+    // Cuts or extends the file (with zeros) and leaves the position at the new end, as the
+    // original's file streams do. EWriteError when the host refuses.
     void SetSize(int64_t newSize) override;
 
     const std::string& FileName() const { return FFileName; }
@@ -36,5 +49,5 @@ public:
 private:
     std::string FFileName;
     int FHandle = -1;
-    struct ShareEntry* FShare = nullptr;
+    std::unique_ptr<TFileShare> FShare;
 };

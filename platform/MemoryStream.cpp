@@ -9,7 +9,7 @@
 
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
-    if (count <= 0 || FPosition >= Size()) return 0;
+    if (count <= 0 || FPosition < 0 || FPosition >= Size()) return 0;
     const auto n = static_cast<int32_t>(std::min<int64_t>(count, Size() - FPosition));
     std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
     FPosition += n;
