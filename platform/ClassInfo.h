@@ -38,7 +38,7 @@ struct TMethodInfo {
 };
 
 // A published field of a root component (a form's LOGO): the layout reader hands it the
-// part it created under that name.
+// part it created under that name, and nullptr to clear it when the read fails.
 struct TFieldInfo {
     std::string Name;
     std::function<void(TComponent* root, TComponent* part)> Bind;

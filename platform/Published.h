@@ -5,7 +5,8 @@
 //   info.Add(IntProperty<TControl>("Left", &TControl::Left, &TControl::SetLeft, 0));
 //   info.Add(BoolProperty<TGIFImage>("Animate", &TGIFImage::Animate, &TGIFImage::SetAnimate, false, Stored::Always));
 //   info.Add(EventProperty<TForm, TNotifyEvent>("OnCreate", &TForm::OnCreate));
-//   info.AddMethod(Method<TSaverForm>("FormCreate", &TSaverForm::FormCreate));
+//   info.Add(StringsProperty<TListBox>("Items", &TListBox::Items));
+//   info.AddMethod(Method<TNotifyEvent>("FormCreate", &TSaverForm::FormCreate));
 //
 // Defaults follow the layout rule: a property is written only when it differs from its
 // default; Stored::Always writes it whatever its value.
@@ -20,12 +21,17 @@
 #include "platform/Component.h"
 #include "platform/Exception.h"
 
+class TStrings;
+
 enum class Stored { WhenNotDefault, Always, Never };
 
 namespace published_detail {
 int64_t ExpectInteger(const TLayoutValue& v, const std::string& prop);
 bool ExpectBoolean(const TLayoutValue& v, const std::string& prop);
 const std::string& ExpectString(const TLayoutValue& v, const std::string& prop);
+void SetStrings(TStrings& list, const TLayoutValue& v, const std::string& prop);
+TLayoutValue StringsValue(const TStrings& list);
+int StringsCount(const TStrings& list);
 int ExpectEnum(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
 uint32_t ExpectSet(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
 TLayoutValue SetValue(uint32_t bits, const std::vector<std::string>& names);
@@ -71,8 +77,8 @@ TPropInfo BoolProperty(std::string name, bool (T::*get)() const, void (T::*set)(
     return p;
 }
 
-template <class T>
-TPropInfo StringProperty(std::string name, std::string (T::*get)() const,
+template <class T, class R>
+TPropInfo StringProperty(std::string name, R (T::*get)() const,
                          void (T::*set)(const std::string&), std::string def = {})
 {
     TPropInfo p;
@@ -80,8 +86,8 @@ TPropInfo StringProperty(std::string name, std::string (T::*get)() const,
     p.Set = [=](TObject& o, const TLayoutValue& v, TComponent*) {
         (static_cast<T&>(o).*set)(published_detail::ExpectString(v, name));
     };
-    p.Get = [=](const TObject& o) { return TLayoutValue::OfString((static_cast<const T&>(o).*get)()); };
-    p.Stored = [=](const TObject& o) { return (static_cast<const T&>(o).*get)() != def; };
+    p.Get = [=](const TObject& o) { return TLayoutValue::OfString(std::string((static_cast<const T&>(o).*get)())); };
+    p.Stored = [=](const TObject& o) { return std::string((static_cast<const T&>(o).*get)()) != def; };
     return p;
 }
 
@@ -132,6 +138,21 @@ TPropInfo ObjectProperty(std::string name, Sub* (T::*get)() const)
     return p;
 }
 
+// A string list, stored as "<name>.Strings = ( 'a' 'b' )" when it is not empty. Reading
+// replaces the whole list.
+template <class T, class List>
+TPropInfo StringsProperty(const std::string& name, List* (T::*get)() const)
+{
+    TPropInfo p;
+    p.Name = name + ".Strings";
+    p.Set = [get, prop = p.Name](TObject& o, const TLayoutValue& v, TComponent*) {
+        published_detail::SetStrings(*(static_cast<T&>(o).*get)(), v, prop);
+    };
+    p.Get = [get](const TObject& o) { return published_detail::StringsValue(*(static_cast<const T&>(o).*get)()); };
+    p.Stored = [get](const TObject& o) { return published_detail::StringsCount(*(static_cast<const T&>(o).*get)()) > 0; };
+    return p;
+}
+
 // An event: the layout names a handler method of the root component.
 template <class T, class Fn>
 TPropInfo EventProperty(std::string name, Fn T::*member)
@@ -162,7 +183,7 @@ TFieldInfo Field(std::string name, Part* Root::*member)
 {
     return TFieldInfo{name, [member, name](TComponent* root, TComponent* part) {
         auto* typed = dynamic_cast<Part*>(part);
-        if (!typed) throw ELayoutError("Part " + name + " has the wrong class");
+        if (part && !typed) throw ELayoutError("Part " + name + " has the wrong class");
         static_cast<Root*>(root)->*member = typed;
     }};
 }
