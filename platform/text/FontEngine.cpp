@@ -1,0 +1,159 @@
+#include "platform/text/FontEngine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <map>
+#include <tuple>
+
+#include "platform/Exception.h"
+#include "platform/text/CodePage1252.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/FontMatcher.h"
+
+namespace {
+
+struct LibraryRelease {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryRelease>;
+
+LibraryPtr OpenLibrary()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw Exception("The font renderer cannot be started");
+    return LibraryPtr(library);
+}
+
+// A font spec settled to one face and one em size.
+struct TResolvedFont {
+    TFontFace* Face = nullptr;
+    TSynthesis Synthesis;
+    int32_t Em = 0;
+    TTextMetrics Metrics;
+};
+
+uint8_t Blend(uint32_t under, uint32_t over, int shift, uint32_t coverage)
+{
+    const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+    return static_cast<uint8_t>((o * coverage + u * (255 - coverage) + 127) / 255);
+}
+
+void BlendPixel(uint32_t& pixel, uint32_t colour, uint32_t coverage)
+{
+    if (coverage == 255) {
+        pixel = colour & 0xFFFFFF;
+        return;
+    }
+    pixel = (static_cast<uint32_t>(Blend(pixel, colour, 16, coverage)) << 16) |
+            (static_cast<uint32_t>(Blend(pixel, colour, 8, coverage)) << 8) | Blend(pixel, colour, 0, coverage);
+}
+
+// Pen positions are 64-bit so that text placed far off the target cannot overflow.
+void BlendGlyph(const TPixelTarget& target, const TRect& area, const TGlyphImage& glyph, int64_t left, int64_t top,
+                uint32_t colour)
+{
+    const int64_t x0 = std::max<int64_t>(left, area.Left), x1 = std::min<int64_t>(left + glyph.Width, area.Right);
+    const int64_t y0 = std::max<int64_t>(top, area.Top), y1 = std::min<int64_t>(top + glyph.Rows, area.Bottom);
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint8_t* coverage = glyph.Coverage.data() + (y - top) * glyph.Width;
+        uint32_t* row = target.Pixels + y * target.Stride;
+        for (int64_t x = x0; x < x1; ++x)
+            if (const uint8_t c = coverage[x - left]) BlendPixel(row[x], colour, c);
+    }
+}
+
+void FillLine(const TPixelTarget& target, const TRect& area, int64_t left, int64_t right, int64_t top,
+              int32_t thickness, uint32_t colour)
+{
+    const int64_t x0 = std::max<int64_t>(left, area.Left), x1 = std::min<int64_t>(right, area.Right);
+    const int64_t y0 = std::max<int64_t>(top, area.Top), y1 = std::min<int64_t>(top + thickness, area.Bottom);
+    if (x0 >= x1) return;
+    for (int64_t y = y0; y < y1; ++y)
+        std::fill(target.Pixels + y * target.Stride + x0, target.Pixels + y * target.Stride + x1, colour & 0xFFFFFF);
+}
+
+}  // namespace
+
+struct TFontEngine::Impl {
+    // Members are released bottom-up: the faces before the library that opened them.
+    LibraryPtr Library = OpenLibrary();
+    std::unique_ptr<TFontMatcher> Matcher;
+    std::map<std::pair<std::string, int32_t>, std::unique_ptr<TFontFace>> Faces;
+    std::map<std::tuple<std::string, bool, bool>, std::pair<TFontFace*, TSynthesis>> Matches;
+
+    std::pair<TFontFace*, TSynthesis> FaceFor(const TFontSpec& font)
+    {
+        const auto key = std::make_tuple(font.Name, font.Bold, font.Italic);
+        if (auto found = Matches.find(key); found != Matches.end()) return found->second;
+        if (!Matcher) Matcher = std::make_unique<TFontMatcher>();
+        const TFaceMatch match = Matcher->Match(font.Name, font.Bold, font.Italic);
+        auto& face = Faces[{match.File, match.Index}];
+        if (!face) face = std::make_unique<TFontFace>(Library.get(), match.File, match.Index);
+        const std::pair<TFontFace*, TSynthesis> result{face.get(), {match.SynthesiseBold, match.SynthesiseItalic}};
+        Matches.emplace(key, result);
+        return result;
+    }
+
+    TResolvedFont Resolve(const TFontSpec& font)
+    {
+        TResolvedFont resolved;
+        std::tie(resolved.Face, resolved.Synthesis) = FaceFor(font);
+        resolved.Em = EmSizeForHeight(resolved.Face->Design(), font.Height);
+        resolved.Metrics = ScaleMetrics(resolved.Face->Design(), resolved.Em);
+        return resolved;
+    }
+};
+
+TFontEngine& TFontEngine::Instance()
+{
+    static TFontEngine engine;
+    return engine;
+}
+
+TFontEngine::TFontEngine() : FImpl(std::make_unique<Impl>()) {}
+
+TFontEngine::~TFontEngine() = default;
+
+TTextMetrics TFontEngine::Metrics(const TFontSpec& font)
+{
+    return FImpl->Resolve(font).Metrics;
+}
+
+TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
+{
+    const TResolvedFont f = FImpl->Resolve(font);
+    int64_t width = 0;
+    for (const char c : text)
+        width += f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), f.Em, f.Synthesis).Advance;
+    return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.Height};
+}
+
+void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
+                           const TPixelTarget& target, const TRect& clip)
+{
+    const TRect area = IntersectRect(clip, Rect(0, 0, target.Width, target.Height));
+    if (area.IsEmpty() || text.empty() || !target.Pixels) return;
+    const TResolvedFont f = FImpl->Resolve(font);
+    const int64_t baseline = static_cast<int64_t>(y) + f.Metrics.Ascent;
+    int64_t pen = x;
+    for (const char c : text) {
+        const TGlyphImage& glyph = f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), f.Em, f.Synthesis);
+        BlendGlyph(target, area, glyph, pen + glyph.Left, baseline - glyph.Top, colour);
+        pen += glyph.Advance;
+    }
+    const TFaceDesignMetrics& design = f.Face->Design();
+    if (font.Underline) {
+        const TTextLine line = UnderlineLine(design, f.Em);
+        FillLine(target, area, x, pen, static_cast<int64_t>(y) + line.Top, line.Thickness, colour);
+    }
+    if (font.StrikeOut) {
+        const TTextLine line = StrikeOutLine(design, f.Em);
+        FillLine(target, area, x, pen, static_cast<int64_t>(y) + line.Top, line.Thickness, colour);
+    }
+}
+
+std::string TFontEngine::FaceFile(const TFontSpec& font)
+{
+    return FImpl->FaceFor(font).first->File();
+}

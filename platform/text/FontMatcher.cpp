@@ -1,0 +1,82 @@
+#include "platform/text/FontMatcher.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include "platform/Exception.h"
+
+namespace {
+
+struct PatternRelease {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetRelease {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternRelease>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetRelease>;
+
+PatternPtr RequestPattern(FcConfig* config, const std::string& family, bool bold, bool italic)
+{
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern) throw EOutOfMemory("Out of memory while looking up the font \"" + family + "\"");
+    if (!family.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    // Named last so it only decides when the family itself is not installed.
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+bool IsScalable(FcPattern* candidate)
+{
+    FcBool outline = FcFalse;
+    return FcPatternGetBool(candidate, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
+}
+
+TFaceMatch DescribeMatch(FcPattern* candidate, const FcChar8* file, bool bold, bool italic)
+{
+    TFaceMatch match;
+    match.File = reinterpret_cast<const char*>(file);
+    int value = 0;
+    if (FcPatternGetInteger(candidate, FC_INDEX, 0, &value) == FcResultMatch) match.Index = value;
+    if (bold && FcPatternGetInteger(candidate, FC_WEIGHT, 0, &value) == FcResultMatch)
+        match.SynthesiseBold = value < FC_WEIGHT_DEMIBOLD;
+    if (italic && FcPatternGetInteger(candidate, FC_SLANT, 0, &value) == FcResultMatch)
+        match.SynthesiseItalic = value == FC_SLANT_ROMAN;
+    return match;
+}
+
+}  // namespace
+
+struct TFontMatcher::Config {
+    FcConfig* Handle = nullptr;  // owned
+    ~Config()
+    {
+        if (Handle) FcConfigDestroy(Handle);
+    }
+};
+
+TFontMatcher::TFontMatcher() : FConfig(std::make_unique<Config>())
+{
+    FConfig->Handle = FcInitLoadConfigAndFonts();
+    if (!FConfig->Handle) throw Exception("The font configuration cannot be loaded, so no text can be drawn");
+}
+
+TFontMatcher::~TFontMatcher() = default;
+
+TFaceMatch TFontMatcher::Match(const std::string& family, bool bold, bool italic) const
+{
+    PatternPtr pattern = RequestPattern(FConfig->Handle, family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    FontSetPtr candidates(FcFontSort(FConfig->Handle, pattern.get(), FcFalse, nullptr, &result));
+    for (int i = 0; candidates && i < candidates->nfont; ++i) {
+        FcPattern* candidate = candidates->fonts[i];
+        FcChar8* file = nullptr;
+        // Bitmap-only faces cannot be drawn at the sizes text asks for.
+        if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch || !IsScalable(candidate)) continue;
+        return DescribeMatch(candidate, file, bold, italic);
+    }
+    throw Exception("No font is installed that can draw the font \"" + family + "\"");
+}
