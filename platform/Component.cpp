@@ -78,13 +78,29 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     return nullptr;
 }
 
+namespace {
+TDeferredReleaseHook& DeferredReleaseHook()
+{
+    static TDeferredReleaseHook hook = nullptr;
+    return hook;
+}
+}  // namespace
+
+void SetDeferredReleaseHook(TDeferredReleaseHook hook) { DeferredReleaseHook() = hook; }
+
 void TComponent::DestroyComponents()
 {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         RemoveComponent(last);
+        if (last->InUse() && DeferredReleaseHook() && DeferredReleaseHook()(last)) continue;
         delete last;
     }
+}
+
+void TComponent::DetachFromOwner()
+{
+    if (FOwner) FOwner->RemoveComponent(this);
 }
 
 void TComponent::Loaded() { FComponentState &= ~csLoading; }

@@ -45,6 +45,11 @@ enum TComponentStateFlag : uint32_t {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+class TComponent;
+// Takes over a part that cannot be deleted yet; returns false to have it deleted at once.
+using TDeferredReleaseHook = bool (*)(TComponent* component);
+void SetDeferredReleaseHook(TDeferredReleaseHook hook);
+
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner);
@@ -64,8 +69,12 @@ public:
     bool IsLoading() const { return (FComponentState & csLoading) != 0; }
     bool IsDestroying() const { return (FComponentState & csDestroying) != 0; }
 
-    // Releases every part now, last first.
+    // Releases every part, last first. A part that is inside one of its own event dispatches
+    // (InUse) is handed to the deferred-release hook, when one is set, instead of being
+    // deleted under its own feet.
     void DestroyComponents();
+    // Takes this component out of its owner's list; whoever holds it now owns it.
+    void DetachFromOwner();
 
     // Called once on every part after a whole stored layout has been applied. The contract
     // for overrides: call the base first; the layout's properties are all set by now.

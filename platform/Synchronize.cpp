@@ -1,0 +1,156 @@
+#include "platform/Synchronize.h"
+
+#include <condition_variable>
+#include <exception>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct Request {
+    std::function<void()> method;
+    const void* owner = nullptr;
+    std::function<bool()> ready;
+    bool done = false;
+    bool cancelled = false;
+    std::exception_ptr error;
+};
+
+struct Queue {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::list<std::shared_ptr<Request>> pending;
+    std::function<void()> wakeHook;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+Queue& TheQueue()
+{
+    static Queue queue;
+    return queue;
+}
+
+}  // namespace
+
+void SetMainThread()
+{
+    std::lock_guard guard(TheQueue().lock);
+    TheQueue().mainThread = std::this_thread::get_id();
+}
+
+bool IsMainThread()
+{
+    std::lock_guard guard(TheQueue().lock);
+    return TheQueue().mainThread == std::this_thread::get_id();
+}
+
+void SetSynchronizeWakeHook(std::function<void()> hook)
+{
+    std::lock_guard guard(TheQueue().lock);
+    TheQueue().wakeHook = std::move(hook);
+}
+
+void WakeMainThread()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(TheQueue().lock);
+        hook = TheQueue().wakeHook;
+    }
+    if (hook) hook();
+}
+
+void SynchronizeCall(const std::function<void()>& method, const void* owner, std::function<bool()> ready)
+{
+    if (IsMainThread()) {
+        method();
+        return;
+    }
+    auto request = std::make_shared<Request>();
+    request->method = method;
+    request->owner = owner;
+    request->ready = std::move(ready);
+    Queue& q = TheQueue();
+    {
+        std::lock_guard guard(q.lock);
+        q.pending.push_back(request);
+    }
+    WakeMainThread();
+    std::unique_lock lock(q.lock);
+    q.finished.wait(lock, [&] { return request->done || request->cancelled; });
+    if (request->error) std::rethrow_exception(request->error);
+}
+
+void CancelSynchronize(const void* owner)
+{
+    Queue& q = TheQueue();
+    std::lock_guard guard(q.lock);
+    for (auto it = q.pending.begin(); it != q.pending.end();) {
+        if ((*it)->owner == owner) {
+            (*it)->cancelled = true;
+            it = q.pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    q.finished.notify_all();
+}
+
+namespace {
+// Takes the first ready request off the queue. The ready test runs without the lock held,
+// since it may look at state guarded by other locks.
+std::shared_ptr<Request> TakeReady()
+{
+    Queue& q = TheQueue();
+    std::vector<std::shared_ptr<Request>> candidates;
+    {
+        std::lock_guard guard(q.lock);
+        candidates.assign(q.pending.begin(), q.pending.end());
+    }
+    for (auto& request : candidates) {
+        if (request->ready && !request->ready()) continue;
+        std::lock_guard guard(q.lock);
+        for (auto it = q.pending.begin(); it != q.pending.end(); ++it)
+            if (*it == request) {
+                q.pending.erase(it);
+                return request;
+            }
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool CheckSynchronize()
+{
+    bool ran = false;
+    while (auto request = TakeReady()) {
+        try {
+            request->method();
+        } catch (...) {
+            request->error = std::current_exception();
+        }
+        Queue& q = TheQueue();
+        {
+            std::lock_guard guard(q.lock);
+            request->done = true;
+        }
+        q.finished.notify_all();
+        ran = true;
+    }
+    return ran;
+}
+
+bool HasReadySynchronize()
+{
+    Queue& q = TheQueue();
+    std::vector<std::shared_ptr<Request>> candidates;
+    {
+        std::lock_guard guard(q.lock);
+        candidates.assign(q.pending.begin(), q.pending.end());
+    }
+    for (auto& request : candidates)
+        if (!request->ready || request->ready()) return true;
+    return false;
+}
