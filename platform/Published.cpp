@@ -1,7 +1,6 @@
 #include "platform/Published.h"
 
 #include "platform/Convert.h"
-#include "platform/StringList.h"
 
 namespace published_detail {
 
@@ -32,29 +31,6 @@ const std::string& ExpectString(const TLayoutValue& v, const std::string& prop)
     if (v.kind != TLayoutValue::String) Bad(prop, "string");
     return v.text;
 }
-
-void SetStrings(TStrings& list, const TLayoutValue& v, const std::string& prop)
-{
-    if (v.kind != TLayoutValue::List) Bad(prop, "list of strings");
-    list.BeginUpdate();
-    try {
-        list.Clear();
-        for (const auto& item : v.items) list.Add(item);
-    } catch (...) {
-        list.EndUpdate();
-        throw;
-    }
-    list.EndUpdate();
-}
-
-TLayoutValue StringsValue(const TStrings& list)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Strings(i));
-    return TLayoutValue::OfList(std::move(items));
-}
-
-int StringsCount(const TStrings& list) { return list.Count(); }
 
 int ExpectEnum(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop)
 {

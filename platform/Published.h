@@ -5,7 +5,7 @@
 //   info.Add(IntProperty<TControl>("Left", &TControl::Left, &TControl::SetLeft, 0));
 //   info.Add(BoolProperty<TGIFImage>("Animate", &TGIFImage::Animate, &TGIFImage::SetAnimate, false, Stored::Always));
 //   info.Add(EventProperty<TForm, TNotifyEvent>("OnCreate", &TForm::OnCreate));
-//   info.Add(StringsProperty<TListBox>("Items", &TListBox::Items));
+//   info.Add(ObjectProperty<TListBox, TStrings>("Items", &TListBox::Items));  // Items.Strings = ('a' 'b')
 //   info.AddMethod(Method<TNotifyEvent>("FormCreate", &TSaverForm::FormCreate));
 //
 // Defaults follow the layout rule: a property is written only when it differs from its
@@ -21,17 +21,12 @@
 #include "platform/Component.h"
 #include "platform/Exception.h"
 
-class TStrings;
-
 enum class Stored { WhenNotDefault, Always, Never };
 
 namespace published_detail {
 int64_t ExpectInteger(const TLayoutValue& v, const std::string& prop);
 bool ExpectBoolean(const TLayoutValue& v, const std::string& prop);
 const std::string& ExpectString(const TLayoutValue& v, const std::string& prop);
-void SetStrings(TStrings& list, const TLayoutValue& v, const std::string& prop);
-TLayoutValue StringsValue(const TStrings& list);
-int StringsCount(const TStrings& list);
 int ExpectEnum(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
 uint32_t ExpectSet(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop);
 TLayoutValue SetValue(uint32_t bits, const std::vector<std::string>& names);
@@ -135,21 +130,6 @@ TPropInfo ObjectProperty(std::string name, Sub* (T::*get)() const)
     TPropInfo p;
     p.Name = name;
     p.Object = [=](TObject& o) -> TPersistent* { return (static_cast<T&>(o).*get)(); };
-    return p;
-}
-
-// A string list, stored as "<name>.Strings = ( 'a' 'b' )" when it is not empty. Reading
-// replaces the whole list.
-template <class T, class List>
-TPropInfo StringsProperty(const std::string& name, List* (T::*get)() const)
-{
-    TPropInfo p;
-    p.Name = name + ".Strings";
-    p.Set = [get, prop = p.Name](TObject& o, const TLayoutValue& v, TComponent*) {
-        published_detail::SetStrings(*(static_cast<T&>(o).*get)(), v, prop);
-    };
-    p.Get = [get](const TObject& o) { return published_detail::StringsValue(*(static_cast<const T&>(o).*get)()); };
-    p.Stored = [get](const TObject& o) { return published_detail::StringsCount(*(static_cast<const T&>(o).*get)()) > 0; };
     return p;
 }
 

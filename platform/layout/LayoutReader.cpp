@@ -114,12 +114,6 @@ private:
 
     void SetProperty(TObject& target, const TLayoutProperty& prop)
     {
-        // A class may publish a dotted name itself (a string list's "Items.Strings").
-        const TPropInfo* info = target.ClassInfo().FindProperty(prop.name);
-        if (info && info->Set) {
-            info->Set(target, prop.value, FRoot);
-            return;
-        }
         TObject* object = &target;
         std::string_view rest = prop.name;
         for (size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
@@ -127,7 +121,7 @@ private:
             object = holder && holder->Object ? holder->Object(*object) : nullptr;
             if (!object) Missing(prop.name);
         }
-        info = object->ClassInfo().FindProperty(rest);
+        const TPropInfo* info = object->ClassInfo().FindProperty(rest);
         if (info && info->Set) {
             info->Set(*object, prop.value, FRoot);
             return;
