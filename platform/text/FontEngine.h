@@ -12,7 +12,8 @@
 struct TFontSpec {
     std::string Name = "Arial";
     // As the original system reads a font height: negative = the character (em) height in
-    // pixels, positive = the cell height (ascent + descent), 0 = a default size.
+    // pixels, positive = the cell height (ascent + descent) the text must fit in, 0 = the
+    // default em height of 11 pixels. The rules are in platform/text/FontSizing.h.
     int32_t Height = -11;
     bool Bold = false;
     bool Italic = false;
@@ -29,7 +30,8 @@ struct TTextMetrics {
     int32_t AveCharWidth = 0;
 };
 
-// A 32-bit pixel target: each pixel a uint32_t 0x00RRGGBB, rows Stride pixels apart.
+// A 32-bit pixel target: each pixel a uint32_t 0x00RRGGBB, rows Stride pixels apart. The
+// engine draws into it, never owns it.
 struct TPixelTarget {
     uint32_t* Pixels = nullptr;
     int32_t Width = 0;
