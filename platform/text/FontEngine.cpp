@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 #include "platform/Exception.h"
 #include "platform/text/CodePage1252.h"
