@@ -1,0 +1,79 @@
+#include "shell/SaverForm.h"
+
+#include "platform/ClassInfo.h"
+#include "platform/Published.h"
+#include "platform/ui/Window.h"
+
+TSaverForm* SaverForm = nullptr;
+int32_t SavedMouseX = 0;
+int32_t SavedMouseY = 0;
+
+namespace {
+bool ShowEnded = false;
+}
+
+void ResetSaverModule()
+{
+    SaverForm = nullptr;
+    SavedMouseX = 0;
+    SavedMouseY = 0;
+    ShowEnded = false;
+}
+
+const TClassInfo& TSaverForm::StaticClassInfo()
+{
+    static const TClassInfo info = [] {
+        TClassInfo i("TSaverForm", &TForm::StaticClassInfo());
+        i.AddMethod(Method<TMouseMoveEvent>("FormMouseMove", &TSaverForm::FormMouseMove));
+        i.AddMethod(Method<TMouseEvent>("FormMouseDown", &TSaverForm::FormMouseDown));
+        i.AddMethod(Method<TNotifyEvent>("FormClick", &TSaverForm::FormClick));
+        i.AddMethod(Method<TNotifyEvent>("FormDblClick", &TSaverForm::FormDblClick));
+        i.AddMethod(Method<TKeyEvent>("FormKeyDown", &TSaverForm::FormKeyDown));
+        i.AddMethod(Method<TKeyPressEvent>("FormKeyPress", &TSaverForm::FormKeyPress));
+        i.AddMethod(Method<TNotifyEvent>("FormShow", &TSaverForm::FormShow));
+        return i;
+    }();
+    return info;
+}
+const TClassInfo& TSaverForm::ClassInfo() const { return StaticClassInfo(); }
+
+TSaverForm::TSaverForm(TComponent* owner) : TForm(owner) {}
+
+void TSaverForm::FormShow(TObject*)
+{
+    SavedMouseX = 0;
+    SavedMouseY = 0;
+    SetTop(0);
+    SetLeft(0);
+    SetWidth(GetSystemMetrics(SM_CXSCREEN));
+    SetHeight(GetSystemMetrics(SM_CYSCREEN));
+    ShowCursor(false);
+}
+
+void TSaverForm::FormMouseMove(TObject*, TShiftState, int X, int Y)
+{
+    if (SavedMouseX == 0 && SavedMouseY == 0) {
+        SavedMouseX = X;
+        SavedMouseY = Y;
+    } else if (X == SavedMouseX && Y == SavedMouseY) {
+        SavedMouseX = 0;
+        SavedMouseY = 0;
+    } else {
+        EndShow();
+    }
+}
+
+void TSaverForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) { EndShow(); }
+void TSaverForm::FormClick(TObject*) { EndShow(); }
+void TSaverForm::FormDblClick(TObject*) { EndShow(); }
+void TSaverForm::FormKeyDown(TObject*, uint16_t&, TShiftState) { EndShow(); }
+void TSaverForm::FormKeyPress(TObject*, char&) { EndShow(); }
+
+void EndShow()
+{
+    if (ShowEnded || !SaverForm) return;
+    ShowEnded = true;
+    ShowCursor(true);
+    SaverForm->DestroyComponents();
+    SaverForm->Close();
+}
