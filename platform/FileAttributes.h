@@ -3,6 +3,7 @@
 // starting with "." is hidden, an entry without its owner's write bit is read-only, a
 // directory is a directory, any other entry that is not a plain file (device, socket,
 // pipe) is a system file, and a plain file carries the archive bit.
+#include <cstdint>
 #include <filesystem>
 
 constexpr int faReadOnly = 0x01;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ struct SplitCase {
     std::string line;
     Args arguments;
 };
+
+void PrintTo(const SplitCase& p, std::ostream* os) { *os << p.name; }
 
 class CommandLineSplit : public testing::TestWithParam<SplitCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +14,8 @@ struct IntCase {
     const char* text;
     std::optional<int32_t> value;
 };
+
+void PrintTo(const IntCase& p, std::ostream* os) { *os << '\'' << p.text << '\''; }
 
 class StrToIntForms : public testing::TestWithParam<IntCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/FilePaths.h"
 
 namespace {
@@ -11,6 +13,12 @@ struct PathParts {
     const char* dir;     // ExtractFileDir
     const char* ext;
 };
+
+// Test names cannot hold a backslash, so the label shows the path with slashes.
+void PrintTo(const PathParts& p, std::ostream* os)
+{
+    for (const char* c = p.path; *c; ++c) *os << (*c == '\\' ? '/' : *c);
+}
 
 class FilePathParts : public testing::TestWithParam<PathParts> {};
 

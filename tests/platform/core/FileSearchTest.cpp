@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -50,6 +52,8 @@ struct SearchCase {
     int attr;
     Names expected;
 };
+
+void PrintTo(const SearchCase& p, std::ostream* os) { *os << p.name; }
 
 class FindFiltering : public testing::TestWithParam<SearchCase> {
 protected:
@@ -113,6 +117,8 @@ struct MaskCase {
     const char* mask;
     bool matches;
 };
+
+void PrintTo(const MaskCase& p, std::ostream* os) { *os << p.name << " ~ " << p.mask; }
 
 class MaskMatching : public testing::TestWithParam<MaskCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -13,6 +15,8 @@ struct FormatCase {
     std::function<std::string()> run;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& p, std::ostream* os) { *os << p.name; }
 
 class FormatResults : public testing::TestWithParam<FormatCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -55,6 +57,8 @@ struct MappingCase {
     const char* underDrives;  // expected host path below the drives folder; nullptr: see host
     const char* host = nullptr;
 };
+
+void PrintTo(const MappingCase& p, std::ostream* os) { *os << p.name; }
 
 class PathMapping : public testing::TestWithParam<MappingCase> {
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -45,6 +47,8 @@ struct ShareCase {
     uint16_t second;
     bool secondOpens;
 };
+
+void PrintTo(const ShareCase& p, std::ostream* os) { *os << p.name; }
 
 class ShareConflicts : public ShareModes, public testing::WithParamInterface<ShareCase> {};
 

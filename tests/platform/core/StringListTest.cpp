@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -65,6 +67,8 @@ struct SortedCase {
     Items added;
     Items expected;
 };
+
+void PrintTo(const SortedCase& p, std::ostream* os) { *os << p.name; }
 
 class SortedInsertion : public testing::TestWithParam<SortedCase> {};
 
