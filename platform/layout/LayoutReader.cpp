@@ -1,6 +1,7 @@
 #include "platform/layout/LayoutReader.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/ClassInfo.h"
@@ -18,7 +19,7 @@ namespace {
 // Offers one stored binary value to whichever DefineBinaryProperty call claims its name.
 class TReadFiler : public TFiler {
 public:
-    TReadFiler(const std::string& name, const TLayoutValue& value) : FName(name), FValue(value) {}
+    TReadFiler(std::string name, const TLayoutValue& value) : FName(std::move(name)), FValue(value) {}
 
     void DefineBinaryProperty(const std::string& name, std::function<void(TStream&)> readData,
                               std::function<void(TStream&)>, bool) override
@@ -36,7 +37,7 @@ public:
     bool Found() const { return FFound; }
 
 private:
-    const std::string& FName;
+    std::string FName;
     const TLayoutValue& FValue;
     bool FFound = false;
 };

@@ -141,7 +141,7 @@ public:
 
 private:
     TLayoutWriter& FWriter;
-    const std::string& FPrefix;
+    std::string FPrefix;
     int FDepth;
 };
 
