@@ -1,0 +1,220 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/graphics/Surface.h"
+#include "platform/ui/Window.h"
+
+THeadlessBackend::THeadlessBackend(TSize screen, int bitsPerPixel)
+    : FScreen(screen), FBitsPerPixel(bitsPerPixel), FManualNow(TClock::now()),
+      FGuardDeadline(TClock::now() + std::chrono::seconds(20))
+{
+    SetScreenDevice(screen.cx, screen.cy, bitsPerPixel);
+}
+
+THeadlessBackend::~THeadlessBackend() = default;
+
+void THeadlessBackend::Present(HWND, const TRect&) { ++FPresentCount; }
+
+void THeadlessBackend::CursorVisibilityChanged(bool visible) { FCursorVisible = visible; }
+
+void THeadlessBackend::MessageBoxShown(HWND box, const std::string& caption, const std::string& text, uint32_t flags)
+{
+    TMessageBoxRecord record{box, caption, text, flags, GetWindowBounds(box), 1};
+    record.answer = Answerer ? Answerer(record) : 1;
+    FBoxes.push_back(record);
+    // An answer of 0 leaves the box up: the test answers it later through its window.
+    if (record.answer != 0) PostMessage(box, CM_MESSAGEBOX_ANSWER, static_cast<WPARAM>(record.answer), 0);
+}
+
+std::optional<TInputEvent> THeadlessBackend::PollEvent()
+{
+    std::lock_guard guard(FLock);
+    if (FInput.empty()) return std::nullopt;
+    TInputEvent e = FInput.front();
+    FInput.pop_front();
+    return e;
+}
+
+void THeadlessBackend::WaitForEvent(std::optional<TClock::time_point> deadline)
+{
+    if (OnIdle) OnIdle();
+    std::unique_lock lock(FLock);
+    for (;;) {
+        if (!FInput.empty() || FWoken) {
+            FWoken = false;
+            return;
+        }
+        const auto now = TClock::now();
+        if (now >= FGuardDeadline) throw EHeadlessTimeout("The message loop waited past the test's time limit");
+        if (deadline && *deadline <= (FManualClock ? FManualNow : now)) return;
+        auto until = FGuardDeadline;
+        if (deadline && !FManualClock) until = std::min(until, *deadline);
+        // A script in OnIdle may be waiting for a worker thread: give it another turn soon.
+        if (OnIdle) until = std::min(until, now + std::chrono::milliseconds(2));
+        FSignal.wait_until(lock, until);
+        if (OnIdle) return;
+    }
+}
+
+void THeadlessBackend::Wake()
+{
+    {
+        std::lock_guard guard(FLock);
+        FWoken = true;
+    }
+    FSignal.notify_all();
+}
+
+TClock::time_point THeadlessBackend::Now()
+{
+    std::lock_guard guard(FLock);
+    return FManualClock ? FManualNow : TClock::now();
+}
+
+void THeadlessBackend::UseManualClock()
+{
+    std::lock_guard guard(FLock);
+    if (!FManualClock) FManualNow = TClock::now();
+    FManualClock = true;
+}
+
+void THeadlessBackend::AdvanceClock(std::chrono::milliseconds step)
+{
+    {
+        std::lock_guard guard(FLock);
+        FManualNow += step;
+        FWoken = true;
+    }
+    FSignal.notify_all();
+}
+
+void THeadlessBackend::SetTimeLimit(std::chrono::milliseconds limit)
+{
+    std::lock_guard guard(FLock);
+    FGuardDeadline = TClock::now() + limit;
+}
+
+void THeadlessBackend::PostInput(const TInputEvent& event)
+{
+    {
+        std::lock_guard guard(FLock);
+        FInput.push_back(event);
+    }
+    FSignal.notify_all();
+}
+
+void THeadlessBackend::MouseMove(HWND window, int x, int y)
+{
+    TInputEvent e;
+    e.kind = TInputEvent::MouseMove;
+    e.window = window;
+    e.pos = Point(x, y);
+    PostInput(e);
+}
+
+void THeadlessBackend::MouseDown(HWND window, int x, int y, int button, bool doubleClick)
+{
+    TInputEvent e;
+    e.kind = TInputEvent::MouseDown;
+    e.window = window;
+    e.pos = Point(x, y);
+    e.button = button;
+    e.doubleClick = doubleClick;
+    PostInput(e);
+}
+
+void THeadlessBackend::MouseUp(HWND window, int x, int y, int button)
+{
+    TInputEvent e;
+    e.kind = TInputEvent::MouseUp;
+    e.window = window;
+    e.pos = Point(x, y);
+    e.button = button;
+    PostInput(e);
+}
+
+void THeadlessBackend::Click(HWND window, int x, int y)
+{
+    MouseDown(window, x, y);
+    MouseUp(window, x, y);
+}
+
+void THeadlessBackend::KeyStroke(uint16_t key, uint8_t ch, bool system)
+{
+    TInputEvent e;
+    e.kind = TInputEvent::KeyDown;
+    e.key = key;
+    e.system = system;
+    if (system) e.shift = 2;  // Alt
+    PostInput(e);
+    if (ch) {
+        TInputEvent c = e;
+        c.kind = TInputEvent::Char;
+        c.ch = ch;
+        PostInput(c);
+    }
+    TInputEvent up = e;
+    up.kind = TInputEvent::KeyUp;
+    PostInput(up);
+}
+
+void THeadlessBackend::RequestClose(HWND window)
+{
+    TInputEvent e;
+    e.kind = TInputEvent::CloseRequest;
+    e.window = window;
+    PostInput(e);
+}
+
+std::unique_ptr<TSurface> THeadlessBackend::Screenshot() const
+{
+    auto screen = std::make_unique<TSurface>(FScreen.cx, FScreen.cy, 32);
+    for (HWND w : VisibleWindowsBottomUp()) {
+        if (!w->surface) continue;
+        const TRect b = w->params.bounds;
+        for (int y = 0; y < w->surface->Height(); ++y) {
+            const int sy = b.Top + y;
+            if (sy < 0 || sy >= FScreen.cy) continue;
+            const uint32_t* src = w->surface->Pixels32(y);
+            uint32_t* dst = screen->Pixels32(sy);
+            for (int x = 0; x < w->surface->Width(); ++x) {
+                const int sx = b.Left + x;
+                if (sx >= 0 && sx < FScreen.cx) dst[sx] = src[x];
+            }
+        }
+    }
+    return screen;
+}
+
+void SaveSurfacePng(const TSurface& surface, const std::string& hostPath)
+{
+    FILE* file = std::fopen(hostPath.c_str(), "wb");
+    if (!file) throw EFCreateError("Cannot create file " + hostPath);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw EWriteError("Cannot write " + hostPath);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()), static_cast<png_uint_32>(surface.Height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(surface.Width()) * 3);
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            const uint32_t p = surface.PixelColor(x, y);
+            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What a display backend does for the window system: it shows top-level windows, reports
+// input, keeps the clock for window-system timers, and wakes the message loop. The SDL
+// backend drives a real display; the headless backend serves tests. Nothing outside
+// platform/ knows which one runs.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Types.h"
+
+struct TWindow;
+using HWND = TWindow*;
+
+using TClock = std::chrono::steady_clock;
+
+struct TInputEvent {
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed };
+    Kind kind = MouseMove;
+    HWND window = nullptr;      // the top-level window the event belongs to
+    TPoint pos;                 // client coordinates, for mouse events
+    int button = 0;             // 0 left, 1 right, 2 middle
+    bool doubleClick = false;
+    uint16_t key = 0;           // virtual-key code, for key events
+    bool system = false;        // a key event with Alt held (or F10): a system key
+    uint8_t ch = 0;             // Windows-1252 byte, for Char
+    uint32_t shift = 0;         // TShiftState bits
+};
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    virtual TSize ScreenSize() = 0;
+    virtual int ScreenBitsPerPixel() { return 32; }
+
+    // The window system tells the backend about top-level windows; the backend reads the
+    // window's bounds, style, caption and surface from the TWindow itself.
+    virtual void WindowCreated(HWND) {}
+    virtual void WindowChanged(HWND) {}   // bounds, visibility, caption or stacking changed
+    virtual void WindowDestroyed(HWND) {}
+    // The window's surface changed inside rect (client coordinates).
+    virtual void Present(HWND window, const TRect& rect) = 0;
+    virtual void CursorVisibilityChanged(bool visible) = 0;
+    virtual void ActivateWindow(HWND) {}
+    // A modal message box has just appeared (its window is box); a backend may answer it by
+    // posting CM_MESSAGEBOX_ANSWER with the answer in WParam to box.
+    virtual void MessageBoxShown(HWND box, const std::string& caption, const std::string& text, uint32_t flags)
+    {
+        (void)box; (void)caption; (void)text; (void)flags;
+    }
+
+    // Next input event, without waiting.
+    virtual std::optional<TInputEvent> PollEvent() = 0;
+    // Blocks until input arrives, Wake is called, or the deadline (if any) passes.
+    virtual void WaitForEvent(std::optional<TClock::time_point> deadline) = 0;
+    // Safe from any thread.
+    virtual void Wake() = 0;
+    virtual TClock::time_point Now() { return TClock::now(); }
+};
+
+// The backend the window system uses; set once before the first window, owned here.
+void SetBackend(std::unique_ptr<TBackend> backend);
+TBackend& Backend();
+bool HasBackend();
+// The factory used when no backend was set when one is first needed.
+void SetDefaultBackendFactory(std::unique_ptr<TBackend> (*factory)());

@@ -1,0 +1,18 @@
+#include "platform/ui/ControlClasses.h"
+
+#include "platform/ui/FileListBox.h"
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Timer.h"
+
+void RegisterControlClasses()
+{
+    TForm::StaticClassInfo();
+    TLabel::StaticClassInfo();
+
+    TListBox::StaticClassInfo();
+    TFileListBox::StaticClassInfo();
+    TTimer::StaticClassInfo();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the platform's control classes known to the stored-layout reader by name.
+void RegisterControlClasses();
