@@ -1,0 +1,268 @@
+#include "archive/ZLBArchive.h"
+
+#include <cmath>
+
+#include "archive/DecompressionStream.h"
+#include "platform/ClassInfo.h"
+#include "platform/Exception.h"
+#include "platform/FileFunctions.h"
+#include "platform/FileStream.h"
+#include "platform/Format.h"
+#include "platform/MemoryStream.h"
+#include "platform/Published.h"
+
+namespace ZLIBArchive {
+
+namespace {
+constexpr int32_t ChunkSize = 4096;
+constexpr int32_t CRCBlockSize = 10240;
+constexpr uint32_t CRCPolynomial = 0xEDB88320;
+
+// Raised inside the loading steps only to be turned into the file-list message.
+class EFileListError : public Exception {
+public:
+    EFileListError() : Exception("Unable to read archive file list") {}
+};
+}  // namespace
+
+const TClassInfo& TZLBArchive::StaticClassInfo()
+{
+    static const TClassInfo info = [] {
+        TClassInfo i("TZLBArchive", &TComponent::StaticClassInfo(),
+                     [](TComponent* owner) { return new TZLBArchive(owner); });
+        i.Add(EnumProperty<TZLBArchive, TFileCompressionLevel>(
+            "CompressionLevel", {"fcNone", "fcFastest", "fcDefault", "fcMaximum"},
+            &TZLBArchive::CompressionLevel, &TZLBArchive::SetCompressionLevel, fcDefault));
+        i.Add(BoolProperty<TZLBArchive>("ExtractWithPath", &TZLBArchive::ExtractWithPath,
+                                        &TZLBArchive::SetExtractWithPath, false));
+        i.Add(BoolProperty<TZLBArchive>("CheckCRC", &TZLBArchive::CheckCRC, &TZLBArchive::SetCheckCRC, false));
+        i.Add(BoolProperty<TZLBArchive>("SavePaths", &TZLBArchive::SavePaths, &TZLBArchive::SetSavePaths, false));
+        i.Add(BoolProperty<TZLBArchive>("RecursePaths", &TZLBArchive::RecursePaths,
+                                        &TZLBArchive::SetRecursePaths, false));
+        i.Add(EventProperty<TZLBArchive, TReplaceFileEvent>("OnReplaceFile", &TZLBArchive::OnReplaceFile));
+        i.Add(EventProperty<TZLBArchive, TFileExtractedEvent>("OnFileExtracted", &TZLBArchive::OnFileExtracted));
+        i.Add(EventProperty<TZLBArchive, TNotifyEvent>("OnArchiveOpened", &TZLBArchive::OnArchiveOpened));
+        i.Add(EventProperty<TZLBArchive, TFileExtractedEvent>("OnStreamExtracted",
+                                                              &TZLBArchive::OnStreamExtracted));
+        i.Add(EventProperty<TZLBArchive, TErrorLogEvent>("OnErrorLogged", &TZLBArchive::OnErrorLogged));
+        i.Add(EventProperty<TZLBArchive, TProgressEvent>("OnProgress", &TZLBArchive::OnProgress));
+        return i;
+    }();
+    return info;
+}
+const TClassInfo& TZLBArchive::ClassInfo() const { return StaticClassInfo(); }
+
+TZLBArchive::TZLBArchive(TComponent* owner) : TComponent(owner) { BuildCRCTable(); }
+
+TZLBArchive::~TZLBArchive()
+{
+    if (FArchiveName.empty()) return;
+    // A handler's error cannot leave a destructor; the component goes all the same.
+    try {
+        CloseArchive();
+    } catch (...) {
+    }
+}
+
+void TZLBArchive::BuildCRCTable()
+{
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ CRCPolynomial : c >> 1;
+        FCRCTable[0][n] = c;
+    }
+    // Row k gives the effect of a byte followed by k zero bytes.
+    for (size_t k = 1; k < FCRCTable.size(); ++k)
+        for (size_t n = 0; n < 256; ++n)
+            FCRCTable[k][n] = FCRCTable[0][FCRCTable[k - 1][n] & 0xFF] ^ (FCRCTable[k - 1][n] >> 8);
+}
+
+// The register rule is table[(crc ^ byte) & 0xFF] ^ (crc >> 8) per byte; eight bytes at a
+// time give the same register, which is what lets a 50 MB archive be checked quickly.
+uint32_t TZLBArchive::UpdateCRC(uint32_t crc, const unsigned char* bytes, size_t count) const
+{
+    const auto& t = FCRCTable;
+    for (; count >= 8; bytes += 8, count -= 8) {
+        const uint32_t low = crc ^ (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                    uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+              t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
+    }
+    for (; count > 0; ++bytes, --count) crc = t[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+uint32_t TZLBArchive::StreamCRC(TStream& stream, int64_t ExcludeTail) const
+{
+    const int64_t saved = stream.Position();
+    stream.SetPosition(0);
+    int64_t count = stream.Size() - ExcludeTail;
+    uint32_t crc = 0xFFFFFFFF;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(CRCBlockSize);
+    while (count > 0) {
+        const auto chunk = static_cast<int32_t>(std::min<int64_t>(count, CRCBlockSize));
+        const int32_t n = stream.Read(buffer.get(), chunk);
+        crc = UpdateCRC(crc, buffer.get(), static_cast<size_t>(n));
+        count -= chunk;
+    }
+    stream.SetPosition(saved);
+    return crc ^ 0xFFFFFFFF;
+}
+
+bool TZLBArchive::OpenArchive(const std::string& path)
+{
+    CloseArchive();
+    if (path.empty()) return false;
+    FArchiveName = path;
+    std::unique_ptr<TFileStream> file;
+    try {
+        if (!FileExists(path)) throw Exception("Archive file not found");
+        try {
+            file = std::make_unique<TFileStream>(path, fmOpenRead | fmShareExclusive);
+        } catch (const Exception&) {
+            throw Exception(Format("Unable to open file (%s)", {path}));
+        }
+        LoadArchive(*file);
+    } catch (...) {
+        file.reset();
+        ClearState();
+        throw;
+    }
+    try {
+        LoadFileList(*file);
+        if (OnArchiveOpened) OnArchiveOpened(this);
+    } catch (...) {
+        file.reset();
+        CloseArchive();
+        throw EFileListError();
+    }
+    file.reset();
+    FProgressKind = TProgressKind::Idle;
+    DoProgress();
+    return true;
+}
+
+// Checks the archive's CRC and takes its trailer. An empty file counts as an archive whose
+// trailer is all zeros (its CRC over no bytes is 0 too); a file of 1 to 35 bytes cannot hold
+// a trailer, and no trailer is made up from bytes that are not there.
+void TZLBArchive::LoadArchive(TStream& file)
+{
+    const uint32_t crc = StreamCRC(file, TrailerSize);
+    const int64_t size = file.Size();
+    if (size > 0 && size < TrailerSize) throw Exception("The archive file appears to be corrupted");
+    FTrailer = TArchiveTrailer{};
+    if (size > 0) {
+        file.SetPosition(size - TrailerSize);
+        file.ReadBuffer(&FTrailer, TrailerSize);
+    }
+    if (FTrailer.ArchiveCRC != crc) throw Exception("The archive file appears to be corrupted");
+}
+
+void TZLBArchive::LoadFileList(TStream& file)
+{
+    const int64_t size = file.Size();
+    if (FTrailer.RegistryPacked == 0)
+        LoadPlainFileList(file, size);
+    else
+        LoadPackedFileList(file, size);
+}
+
+// A list that would start before the file does is refused before anything is read.
+void TZLBArchive::LoadPlainFileList(TStream& file, int64_t archiveSize)
+{
+    const int64_t count = std::max(FTrailer.EntryCount, 0);
+    const int64_t start = archiveSize - TrailerSize - count * EntrySize;
+    if (start < 0) throw EFileListError();
+    file.SetPosition(start);
+    for (int64_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<TArchiveFileEntry>();
+        file.ReadBuffer(entry.get(), EntrySize);
+        FEntries.push_back(std::move(entry));
+    }
+}
+
+// The compressed list must start inside the bytes before the trailer, and its plain form
+// must be a length the format can state (below 2 GiB). The buffer grows only as inflated
+// bytes arrive, so a list that promises much and holds little costs little.
+void TZLBArchive::LoadPackedFileList(TStream& file, int64_t archiveSize)
+{
+    const int64_t count = std::max(FTrailer.EntryCount, 0);
+    const int64_t total = count * EntrySize;
+    if (FTrailer.RegistrySize < 0 || FTrailer.RegistrySize > archiveSize - TrailerSize || total > INT32_MAX)
+        throw EFileListError();
+    if (count == 0) return;
+    file.SetPosition(archiveSize - TrailerSize - FTrailer.RegistrySize);
+    TDecompressionStream inflater(file);
+    TMemoryStream list;
+    BeginProgress(TProgressKind::FileList, "Extracting archive registry", static_cast<int32_t>(total));
+    for (int32_t remaining = static_cast<int32_t>(total); remaining > 0;) {
+        const int32_t chunk = std::min(remaining, ChunkSize);
+        auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk));
+        const int32_t n = inflater.Read(buffer.get(), chunk);
+        FProgressDone += n;
+        DoProgress();
+        list.WriteBuffer(buffer.get(), n);
+        remaining -= chunk;
+    }
+    list.SetPosition(0);
+    for (int64_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<TArchiveFileEntry>();
+        list.ReadBuffer(entry.get(), EntrySize);
+        FEntries.push_back(std::move(entry));
+    }
+}
+
+int TZLBArchive::FileCount() const
+{
+    if (FArchiveName.empty()) throw Exception("No archive is currently open");
+    return static_cast<int>(FEntries.size());
+}
+
+void TZLBArchive::GetFileEntry(int Index, TArchiveFileEntry& entry) const
+{
+    if (Index < 0 || static_cast<size_t>(Index) >= FEntries.size()) throw Exception("Index out of bounds");
+    entry = *FEntries[static_cast<size_t>(Index)];
+}
+
+void TZLBArchive::CloseArchive()
+{
+    while (!FEntries.empty()) FEntries.pop_back();
+    ClearState();
+    DoProgress();
+}
+
+void TZLBArchive::ClearState()
+{
+    FEntries.clear();
+    FTrailer = TArchiveTrailer{};
+    FArchiveName.clear();
+    FProgressKind = TProgressKind::Idle;
+}
+
+void TZLBArchive::BeginProgress(TProgressKind kind, const std::string& message, int32_t total)
+{
+    FProgressKind = kind;
+    FProgressMessage = message;
+    FProgressTotal = total;
+    FProgressDone = 0;
+}
+
+void TZLBArchive::EndProgress()
+{
+    FProgressKind = TProgressKind::Idle;
+    DoProgress();
+}
+
+void TZLBArchive::DoProgress()
+{
+    if (!OnProgress) return;
+    if (FProgressKind == TProgressKind::Idle || FProgressTotal <= 0) {
+        OnProgress(FArchiveName, 0);
+        return;
+    }
+    // Extended precision and the default rounding mode: a half goes to the even neighbour.
+    const long double percentage = static_cast<long double>(FProgressDone) / FProgressTotal * 100;
+    OnProgress(FProgressMessage, static_cast<int>(std::nearbyint(percentage)));
+}
+
+}  // namespace ZLIBArchive

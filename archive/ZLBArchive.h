@@ -1,0 +1,117 @@
+#pragma once
+// TZLBArchive: opens a .pak archive (see ArchiveRecords.h), gives its file list and
+// extracts every member into a directory, reporting through its events.
+//
+// The archive file is never held open between calls: OpenArchive and ExtractAll each open
+// it without sharing and close it before they return, failures included. The component
+// owns its file-list records and frees them in CloseArchive and in its destructor.
+// Every failure is raised as an Exception with the text the user sees.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveRecords.h"
+#include "platform/Component.h"
+
+class TStream;
+class TStrings;
+
+namespace ZLIBArchive {
+
+enum TFileCompressionLevel : uint8_t { fcNone, fcFastest, fcDefault, fcMaximum };
+
+// Replace comes in False; the handler sets it True to have the existing file overwritten.
+using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& Replace)>;
+using TFileExtractedEvent = std::function<void(const std::string& filename)>;
+using TErrorLogEvent = std::function<void(const std::string& Msg)>;
+using TProgressEvent = std::function<void(const std::string& Msg, int Percentage)>;
+
+class TZLBArchive : public TComponent {
+public:
+    explicit TZLBArchive(TComponent* owner);
+    // Closes an open archive first, so OnProgress ("", 0) may fire from here.
+    ~TZLBArchive() override;
+
+    // Closes whatever is open, then opens, checks and loads the archive at path. False only
+    // for an empty path.
+    bool OpenArchive(const std::string& path);
+    int FileCount() const;
+    void GetFileEntry(int Index, TArchiveFileEntry& entry) const;
+    // Writes every member into DestDir, and below it with ExtractWithPath.
+    void ExtractAll(const std::string& DestDir);
+    void CloseArchive();
+
+    // A new empty file in the system's temporary folder whose name starts with "ZLB".
+    virtual std::string MakeTempFileName();
+    // Appends the paths found in Dir to Files; a subdirectory's entries come before those
+    // of the directory holding it (with RecursePaths), and the subdirectory itself after
+    // them (with SavePaths).
+    virtual void CollectFiles(const std::string& Dir, TStrings& Files);
+
+    const std::string& ArchiveName() const { return FArchiveName; }
+
+    TFileCompressionLevel CompressionLevel() const { return FCompressionLevel; }
+    void SetCompressionLevel(TFileCompressionLevel value) { FCompressionLevel = value; }
+    bool ExtractWithPath() const { return FExtractWithPath; }
+    void SetExtractWithPath(bool value) { FExtractWithPath = value; }
+    bool RecursePaths() const { return FRecursePaths; }
+    void SetRecursePaths(bool value) { FRecursePaths = value; }
+    bool SavePaths() const { return FSavePaths; }
+    void SetSavePaths(bool value) { FSavePaths = value; }
+    bool CheckCRC() const { return FCheckCRC; }
+    void SetCheckCRC(bool value) { FCheckCRC = value; }
+
+    TReplaceFileEvent OnReplaceFile;
+    TFileExtractedEvent OnFileExtracted;
+    TFileExtractedEvent OnStreamExtracted;  // kept for stored layouts; nothing fires it
+    TNotifyEvent OnArchiveOpened;
+    TErrorLogEvent OnErrorLogged;           // kept for stored layouts; nothing fires it
+    TProgressEvent OnProgress;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+protected:
+    enum class TProgressKind { Idle, FileList, Member };
+
+    // CRC-32 of stream from its start, leaving out its last ExcludeTail bytes; the
+    // stream's position is kept.
+    uint32_t StreamCRC(TStream& stream, int64_t ExcludeTail) const;
+    // Reports the current step: its message and done / total as a percentage while a
+    // file list or member is in progress, else ArchiveName and 0.
+    void DoProgress();
+
+private:
+    void BuildCRCTable();
+    uint32_t UpdateCRC(uint32_t crc, const unsigned char* bytes, size_t count) const;
+    void LoadArchive(TStream& file);
+    void LoadFileList(TStream& file);
+    void LoadPlainFileList(TStream& file, int64_t archiveSize);
+    void LoadPackedFileList(TStream& file, int64_t archiveSize);
+    void ExtractMember(TStream& file, int index, const std::string& destDir);
+    void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
+    std::string MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const;
+    void BeginProgress(TProgressKind kind, const std::string& message, int32_t total);
+    void EndProgress();
+    void ClearState();
+
+    std::string FArchiveName;
+    TArchiveTrailer FTrailer{};
+    std::vector<std::unique_ptr<TArchiveFileEntry>> FEntries;
+    TFileCompressionLevel FCompressionLevel = fcDefault;
+    bool FExtractWithPath = false;
+    bool FRecursePaths = false;
+    bool FSavePaths = false;
+    bool FCheckCRC = false;
+    // Slicing tables: row 0 is the byte-wise CRC-32 table; rows 1-7 fold eight bytes a step.
+    std::array<std::array<uint32_t, 256>, 8> FCRCTable{};
+    TProgressKind FProgressKind = TProgressKind::Idle;
+    std::string FProgressMessage;
+    int32_t FProgressTotal = 0;
+    int32_t FProgressDone = 0;
+};
+
+}  // namespace ZLIBArchive

@@ -1,0 +1,126 @@
+// TZLBArchive::ExtractAll and the steps of one member.
+#include <memory>
+
+#include "archive/DecompressionStream.h"
+#include "archive/ZLBArchive.h"
+#include "platform/Exception.h"
+#include "platform/FileFunctions.h"
+#include "platform/FileStream.h"
+#include "platform/Format.h"
+
+namespace ZLIBArchive {
+
+namespace {
+constexpr int32_t ChunkSize = 4096;
+
+Exception CorruptMember(int index) { return Exception(Format("File (%d) is corrupt", {index})); }
+Exception DestinationError() { return Exception("Unable to create destination path"); }
+
+// True when a component of name, between "\" or "/" or at either end, is "..".
+bool ClimbsOut(const std::string& name)
+{
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
+void TZLBArchive::ExtractAll(const std::string& DestDir)
+{
+    if (FArchiveName.empty()) throw Exception("No archive is currently open");
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(FArchiveName, fmOpenRead | fmShareExclusive);
+    } catch (const Exception&) {
+        throw Exception(Format("Unable to open file (%s)", {FArchiveName}));
+    }
+    try {
+        const int count = FileCount();
+        for (int i = 0; i < count; ++i) ExtractMember(*file, i, DestDir);
+    } catch (...) {
+        file.reset();
+        EndProgress();
+        throw;
+    }
+    file.reset();
+    EndProgress();
+}
+
+// DestDir, then FilePath when extracting with paths, with every run of backslashes made
+// one and one trailing backslash dropped.
+std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const
+{
+    const std::string joined = FExtractWithPath ? destDir + entry.FilePath.Text() : destDir;
+    std::string dir;
+    for (char c : joined)
+        if (c != '\\' || dir.empty() || dir.back() != '\\') dir += c;
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir;
+}
+
+void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir)
+{
+    TArchiveFileEntry entry;
+    GetFileEntry(index, entry);
+    const std::string name = entry.FileName.Text();
+    if (ClimbsOut(name) || (FExtractWithPath && ClimbsOut(entry.FilePath.Text()))) throw DestinationError();
+    // An empty destination would put the member wherever the current folder happens to be.
+    const std::string dir = MemberDirectory(entry, destDir);
+    if (dir.empty()) throw DestinationError();
+    ForceDirectories(dir);
+    if (!DirectoryExists(dir)) throw DestinationError();
+
+    const std::string target = dir + "\\" + name;
+    bool replace = true;
+    if (FileExists(target) && OnReplaceFile) {
+        replace = false;
+        OnReplaceFile(target, replace);
+    }
+    if (!replace) return;
+    {
+        TFileStream out(target, fmCreate);
+        CopyMemberData(file, entry, index, out);
+        if (FCheckCRC && StreamCRC(out, 0) != entry.FileCRC) throw CorruptMember(index);
+    }
+    if (OnFileExtracted) OnFileExtracted(destDir + name);
+}
+
+// Every request must come back whole: a member whose data ends early, or whose DataOffset
+// lies outside the archive, is corrupt rather than quietly cut short. An empty member reads
+// nothing, so its DataOffset does not matter.
+void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target)
+{
+    std::unique_ptr<TDecompressionStream> inflater;
+    if (entry.FileSize > 0) {
+        try {
+            if (entry.DataOffset < 0 || entry.DataOffset >= file.Size()) throw CorruptMember(index);
+            file.SetPosition(entry.DataOffset);
+            if (entry.Stored == 0) inflater = std::make_unique<TDecompressionStream>(file);
+        } catch (...) {
+            throw CorruptMember(index);
+        }
+    }
+    TStream& source = inflater ? static_cast<TStream&>(*inflater) : file;
+    BeginProgress(TProgressKind::Member, "Extracting " + entry.FileName.Text(), entry.FileSize);
+    for (int32_t remaining = entry.FileSize; remaining > 0;) {
+        const int32_t chunk = std::min(remaining, ChunkSize);
+        try {
+            auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk));
+            const int32_t n = source.Read(buffer.get(), chunk);
+            if (n != chunk) throw CorruptMember(index);
+            FProgressDone += n;
+            DoProgress();
+            target.WriteBuffer(buffer.get(), n);
+        } catch (...) {
+            throw CorruptMember(index);
+        }
+        remaining -= chunk;
+    }
+}
+
+}  // namespace ZLIBArchive
