@@ -74,11 +74,17 @@ TForm::~TForm()
 
 void TForm::InitializeForm()
 {
-    const std::string name = ClassName();
-    if (FindResource(name)) ReadLayoutResource(this, name);
-    FCreated = true;
-    DoCreate();
-    if (Visible()) ShowWindowNow();
+    FInitializing = true;
+    try {
+        const std::string name = ClassName();
+        if (FindResource(name)) ReadLayoutResource(this, name);
+        DoCreate();
+    } catch (...) {
+        FInitializing = false;
+        throw;
+    }
+    FInitializing = false;
+    if (Visible() && !(HandleAllocated() && IsWindowVisible(Handle()))) ShowWindowNow();
 }
 
 void TForm::SetCaption(const std::string& value)
@@ -126,7 +132,7 @@ TWindowParams TForm::CreateParams()
 void TForm::SetVisible(bool value)
 {
     if (value == Visible()) return;
-    if (IsLoading() || !FCreated) {
+    if (IsLoading() || FInitializing) {
         // A layout only records the wish; the form appears at the end of its creation.
         TControl::SetVisible(value);
         return;
@@ -193,7 +199,7 @@ void TForm::DoClose(TCloseAction& action)
 
 void TForm::Resize()
 {
-    if (OnResize && HandleAllocated() && FCreated && !IsLoading()) OnResize(this);
+    if (OnResize && HandleAllocated() && !FInitializing && !IsLoading()) OnResize(this);
 }
 
 void TForm::Close()

@@ -96,7 +96,7 @@ private:
     int FPixelsPerInch = 96;
     bool FKeyPreview = false;
     bool FShown = false;
-    bool FCreated = false;
+    bool FInitializing = false;  // reading the layout and running OnCreate
     bool FReleasing = false;
 };
 
