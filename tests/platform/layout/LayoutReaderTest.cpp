@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/Exception.h"
@@ -151,9 +152,12 @@ TEST_F(LayoutReader, AcceptsALayoutWrittenForAnAncestorClass)
 }
 
 struct ApplyErrorCase {
+    const char* name;
     const char* body;     // lines inside the root block, starting at line 2
     const char* message;
 };
+
+void PrintTo(const ApplyErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutApplyErrors : public testing::TestWithParam<ApplyErrorCase> {};
 
@@ -167,23 +171,23 @@ TEST_P(LayoutApplyErrors, NameTheLineAndTheFault)
 INSTANTIATE_TEST_SUITE_P(
     Table, LayoutApplyErrors,
     testing::Values(
-        ApplyErrorCase{"  object X: TLtNoSuchClass\n  end\n", "Line 2: Class TLtNoSuchClass not found"},
-        ApplyErrorCase{"  Colour = 1\n", "Line 2: Property Colour does not exist"},
-        ApplyErrorCase{"  Font.Weight = 1\n", "Line 2: Property Font.Weight does not exist"},
-        ApplyErrorCase{"  Caption.Length = 1\n", "Line 2: Property Caption.Length does not exist"},
-        ApplyErrorCase{"  Font = 1\n", "Line 2: Property Font cannot be set"},
-        ApplyErrorCase{"  object P: TLtPart\n    Left = 1\n    Data = {00}\n  end\n", "Line 4: Property Data does not exist"},
-        ApplyErrorCase{"  OnClick = FormVanished\n", "Line 2: Handler FormVanished not found in TLtForm"},
-        ApplyErrorCase{"  OnClick = FormKey\n", "Line 2: Handler FormKey does not fit event OnClick"},
-        ApplyErrorCase{"  Caption = 12\n", "Line 2: Invalid value for property Caption: string expected"},
-        ApplyErrorCase{"  KeepOnTop = 1\n", "Line 2: Invalid value for property KeepOnTop: True or False expected"},
-        ApplyErrorCase{"  Position = poNowhere\n", "Line 2: Invalid value for property Position: one of its value names expected"},
-        ApplyErrorCase{"  Font.Style = [fsBold, fsShadow]\n", "Line 2: Invalid value for property Style: set of its value names expected"},
-        ApplyErrorCase{"  Lines.Strings = 'a'\n", "Line 2: Invalid value for property Strings: list expected"},
-        ApplyErrorCase{"  object L: TLtPicture\n    Data = 'abc'\n  end\n", "Line 3: Invalid value for property Data: binary data expected"},
-        ApplyErrorCase{"  object P: TLtPart\n  end\n  object p: TLtTimer\n  end\n", "Line 4: A component named p already exists"},
-        ApplyErrorCase{"  object Logo: TLtTimer\n  end\n", "Line 2: Part Logo has the wrong class"},
-        ApplyErrorCase{"  object X: TLtFont\n  end\n", "Line 2: Class TLtFont cannot be created from a layout"}));
+        ApplyErrorCase{"unknown_class", "  object X: TLtNoSuchClass\n  end\n", "Line 2: Class TLtNoSuchClass not found"},
+        ApplyErrorCase{"unknown_property", "  Colour = 1\n", "Line 2: Property Colour does not exist"},
+        ApplyErrorCase{"unknown_sub_property", "  Font.Weight = 1\n", "Line 2: Property Font.Weight does not exist"},
+        ApplyErrorCase{"property_without_parts", "  Caption.Length = 1\n", "Line 2: Property Caption.Length does not exist"},
+        ApplyErrorCase{"object_property_given_a_value", "  Font = 1\n", "Line 2: Property Font cannot be set"},
+        ApplyErrorCase{"binary_the_class_does_not_define", "  object P: TLtPart\n    Left = 1\n    Data = {00}\n  end\n", "Line 4: Property Data does not exist"},
+        ApplyErrorCase{"unknown_handler", "  OnClick = FormVanished\n", "Line 2: Handler FormVanished not found in TLtForm"},
+        ApplyErrorCase{"handler_of_another_type", "  OnClick = FormKey\n", "Line 2: Handler FormKey does not fit event OnClick"},
+        ApplyErrorCase{"integer_for_string", "  Caption = 12\n", "Line 2: Invalid value for property Caption: string expected"},
+        ApplyErrorCase{"integer_for_boolean", "  KeepOnTop = 1\n", "Line 2: Invalid value for property KeepOnTop: True or False expected"},
+        ApplyErrorCase{"unknown_enumeration_value", "  Position = poNowhere\n", "Line 2: Invalid value for property Position: one of its value names expected"},
+        ApplyErrorCase{"unknown_set_element", "  Font.Style = [fsBold, fsShadow]\n", "Line 2: Invalid value for property Style: set of its value names expected"},
+        ApplyErrorCase{"string_for_list", "  Lines.Strings = 'a'\n", "Line 2: Invalid value for property Strings: list expected"},
+        ApplyErrorCase{"string_for_binary", "  object L: TLtPicture\n    Data = 'abc'\n  end\n", "Line 3: Invalid value for property Data: binary data expected"},
+        ApplyErrorCase{"duplicate_name", "  object P: TLtPart\n  end\n  object p: TLtTimer\n  end\n", "Line 4: A component named p already exists"},
+        ApplyErrorCase{"field_of_another_class", "  object Logo: TLtTimer\n  end\n", "Line 2: Part Logo has the wrong class"},
+        ApplyErrorCase{"class_without_factory", "  object X: TLtFont\n  end\n", "Line 2: Class TLtFont cannot be created from a layout"}));
 
 TEST_F(LayoutReader, AFailedReadReleasesEveryPartItCreatedAndClearsTheirFields)
 {
