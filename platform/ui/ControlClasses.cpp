@@ -2,7 +2,7 @@
 
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Form.h"
-
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
@@ -11,7 +11,7 @@ void RegisterControlClasses()
 {
     TForm::StaticClassInfo();
     TLabel::StaticClassInfo();
-
+    TImage::StaticClassInfo();
     TListBox::StaticClassInfo();
     TFileListBox::StaticClassInfo();
     TTimer::StaticClassInfo();

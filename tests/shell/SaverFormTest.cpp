@@ -1,0 +1,123 @@
+// The saver window: its place, the input that ends the show and the mouse-move rule.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "shell/SaverForm.h"
+#include "tests/support/HeadlessApp.h"
+
+using testing_support::HeadlessApp;
+
+namespace {
+
+class SaverWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSaverModule();
+        Application->SetTitle("SCRNSAVE Corvessa");
+        Application->CreateForm(SaverForm);
+        app.ProcessMessages();
+        window = SaverForm->Handle();
+    }
+    void TearDown() override { ResetSaverModule(); }
+
+    bool Ended() const { return Application->Terminated(); }
+
+    HeadlessApp app;
+    HWND window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaverWindow, CoversTheScreenInBlackAboveOtherWindowsWithTheCursorHidden)
+{
+    EXPECT_EQ(GetWindowBounds(window), Rect(0, 0, 800, 600)) << "the stored place and size are overridden";
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(window->params.topmost);
+    EXPECT_EQ(window->params.frame, TWindowFrame::None);
+    EXPECT_FALSE(app.Backend().CursorVisible());
+    auto screen = app.Backend().Screenshot();
+    for (int y = 0; y < 600; y += 37)
+        for (int x = 0; x < 800; x += 41) ASSERT_EQ(screen->Pixels32(y)[x], 0u) << x << "," << y;
+}
+
+struct MouseCase {
+    std::vector<std::pair<int, int>> moves;
+    bool ends;
+    std::pair<int, int> saved;  // the recorded position afterwards
+};
+
+class MouseMoveRule : public SaverWindow, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseMoveRule, RecordsForgetsOrEndsTheShow)
+{
+    for (auto [x, y] : GetParam().moves) SaverForm->FormMouseMove(SaverForm, 0, x, y);
+    EXPECT_EQ(Ended(), GetParam().ends);
+    EXPECT_EQ(std::make_pair(SavedMouseX, SavedMouseY), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, MouseMoveRule,
+    testing::Values(MouseCase{{{100, 100}, {100, 100}, {100, 100}}, false, {100, 100}},
+                    MouseCase{{{100, 100}, {100, 100}}, false, {0, 0}},
+                    MouseCase{{{100, 100}, {101, 100}}, true, {100, 100}},
+                    MouseCase{{{0, 0}, {5, 5}}, false, {5, 5}},
+                    MouseCase{{{0, 0}, {5, 5}, {5, 6}}, true, {5, 5}}));
+
+TEST_F(SaverWindow, AMoveToAnotherPlaceEndsTheShow)
+{
+    app.Backend().MouseMove(window, 100, 100);
+    app.Backend().MouseMove(window, 100, 100);
+    app.Backend().MouseMove(window, 100, 100);
+    app.ProcessMessages();
+    EXPECT_FALSE(Ended());
+    app.Backend().MouseMove(window, 101, 100);
+    app.ProcessMessages();
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(app.Backend().CursorVisible());
+}
+
+TEST_F(SaverWindow, KeyPressEndsTheShowOnceAndRestoresTheCursor)
+{
+    const int before = ShowCursor(true) - 1;
+    ShowCursor(false);
+    app.Backend().KeyStroke('A', 'a');
+    Application->Run();
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(ShowCursor(true) - 1, before + 1) << "one step up, undoing the show's step down";
+    ShowCursor(false);
+    EXPECT_EQ(SaverForm->ComponentCount(), 0);
+    // The character that follows the key-down, handled straight away, changes nothing more.
+    char key = 'a';
+    SaverForm->FormKeyPress(SaverForm, key);
+    EXPECT_EQ(ShowCursor(true) - 1, before + 1);
+    ShowCursor(false);
+}
+
+TEST_F(SaverWindow, EachKindOfInputEndsTheShow)
+{
+    const std::vector<std::function<void(THeadlessBackend&, HWND)>> inputs = {
+        [](THeadlessBackend& b, HWND w) { b.MouseDown(w, 10, 10); },
+        [](THeadlessBackend& b, HWND w) { b.MouseDown(w, 10, 10, 1); },
+        [](THeadlessBackend& b, HWND w) { b.MouseDown(w, 10, 10, 0, true); },
+        [](THeadlessBackend& b, HWND) { b.KeyStroke(VK_F10, 0, true); },
+        [](THeadlessBackend& b, HWND) { b.KeyStroke(VK_SHIFT); },
+    };
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (i > 0) {
+            DoneApplication();
+            InitApplication();
+            ResetSaverModule();
+            Application->CreateForm(SaverForm);
+            app.ProcessMessages();
+            window = SaverForm->Handle();
+        }
+        inputs[i](app.Backend(), window);
+        app.ProcessMessages();
+        EXPECT_TRUE(Ended()) << "input " << i;
+    }
+}
