@@ -1,0 +1,92 @@
+#include "shell/SlideList.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+#include "platform/FileStream.h"
+#include "platform/StringList.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Timer.h"
+
+const char* const SlideListPath = "c:\\sstemp\\list.dat";
+
+namespace {
+
+constexpr char kCacheDir[] = "c:\\sstemp\\";
+constexpr char kCR = 13;
+constexpr char kLF = 10;
+constexpr char kEndOfFile = 26;  // Ctrl-Z
+
+// Hands out the file's lines one at a time, reading it once in large blocks.
+class TLineReader {
+public:
+    explicit TLineReader(TStream& stream) : FStream(stream) {}
+
+    // True when no byte is left or the next byte is a Ctrl-Z.
+    bool AtEnd()
+    {
+        return !Fill() || FBuffer[FPos] == kEndOfFile;
+    }
+
+    std::string ReadLine()
+    {
+        std::string line;
+        while (Fill()) {
+            const char c = FBuffer[FPos];
+            if (c == kEndOfFile) break;  // cuts the line; the file ends here
+            ++FPos;
+            if (c == kCR) {
+                if (Fill() && FBuffer[FPos] == kLF) ++FPos;
+                break;
+            }
+            line += c;
+        }
+        return line;
+    }
+
+private:
+    // Makes sure a byte is waiting; false at the end of the file.
+    bool Fill()
+    {
+        if (FPos < FCount) return true;
+        FBuffer.resize(kBlock);
+        FCount = static_cast<size_t>(FStream.Read(FBuffer.data(), static_cast<int32_t>(kBlock)));
+        FPos = 0;
+        return FCount > 0;
+    }
+
+    static constexpr size_t kBlock = 64 * 1024;
+    TStream& FStream;
+    std::vector<char> FBuffer;
+    size_t FPos = 0;
+    size_t FCount = 0;
+};
+
+std::string LastPathComponent(const std::string& line)
+{
+    const size_t cut = line.find_last_of("\\:");
+    return cut == std::string::npos ? line : line.substr(cut + 1);
+}
+
+void ReadSlideList(TTimer& timer, TStrings& slides)
+{
+    TFileStream file(SlideListPath, fmOpenRead | fmShareDenyWrite);
+    TLineReader reader(file);
+    const int32_t seconds = StrToInt(Trim(reader.ReadLine()));
+    // 32-bit arithmetic, the low 32 bits read as an unsigned count of milliseconds.
+    timer.SetInterval(static_cast<uint32_t>(seconds) * 1000u);
+    while (!reader.AtEnd()) slides.Add(kCacheDir + LastPathComponent(reader.ReadLine()));
+}
+
+}  // namespace
+
+void LoadSlideList(TTimer& timer, TStrings& slides)
+{
+    try {
+        ReadSlideList(timer, slides);
+    } catch (const std::exception&) {
+        Application->MessageBox("Errore nell' apertura del file list.dat", Application->Title(), MB_OK);
+    }
+}

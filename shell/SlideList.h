@@ -1,0 +1,18 @@
+#pragma once
+// The slide list file, "c:\sstemp\list.dat": the interval in seconds on its first line,
+// then one picture name per line, in show order.
+//
+// Lines end at a carriage return (a line feed right after it belongs to the line end); a
+// line feed anywhere else is an ordinary character; a Ctrl-Z byte ends the file. Only the
+// last path component of a slide line counts, and it is taken whole, blanks included.
+#include <string>
+
+class TTimer;
+class TStrings;
+
+extern const char* const SlideListPath;
+
+// Reads the slide list into timer's interval and appends the slide paths to slides (which
+// the caller empties first). Any failure stops the reading where it happened, keeps what
+// was done before it, and is reported to the user in a message box; nothing is raised.
+void LoadSlideList(TTimer& timer, TStrings& slides);
