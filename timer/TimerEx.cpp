@@ -1,0 +1,221 @@
+#include "timer/TimerEx.h"
+
+#include <utility>
+
+#include "platform/ClassInfo.h"
+#include "platform/Exception.h"
+#include "platform/Published.h"
+#include "platform/ui/Application.h"
+#include "timer/TimerThread.h"
+
+namespace {
+
+struct TickCount {
+    int& count;
+    explicit TickCount(int& c) : count(c) { ++count; }
+    ~TickCount() { --count; }
+};
+
+// OnTimer goes through SetOnTimer rather than straight into the member, because assigning
+// it re-arms the timer and the worker may be reading it.
+TPropInfo OnTimerProperty()
+{
+    TPropInfo p;
+    p.Name = "OnTimer";
+    p.Set = [](TObject& o, const TLayoutValue& v, TComponent* root) {
+        auto& timer = static_cast<TTimerEx&>(o);
+        std::any bound = published_detail::BindHandler(root, v, "OnTimer");
+        const auto* handler = std::any_cast<TNotifyEvent>(&bound);
+        if (!handler) throw ELayoutError("Handler " + v.text + " does not fit event OnTimer");
+        timer.SetHandlerName("OnTimer", v.text);
+        timer.SetOnTimer(*handler);
+    };
+    p.Get = [](const TObject& o) {
+        return TLayoutValue::OfIdent(static_cast<const TTimerEx&>(o).HandlerName("OnTimer"));
+    };
+    p.Stored = [](const TObject& o) {
+        const auto& timer = static_cast<const TTimerEx&>(o);
+        return static_cast<bool>(timer.OnTimer()) && !timer.HandlerName("OnTimer").empty();
+    };
+    return p;
+}
+
+}  // namespace
+
+const TClassInfo& TTimerEx::StaticClassInfo()
+{
+    static const TClassInfo info = [] {
+        TClassInfo i("TTimerEx", &TComponent::StaticClassInfo(),
+                     [](TComponent* owner) { return new TTimerEx(owner); });
+        i.Add(BoolProperty<TTimerEx>("Enabled", &TTimerEx::Enabled, &TTimerEx::SetEnabled, true));
+        i.Add(IntProperty<TTimerEx, uint32_t>("Interval", &TTimerEx::Interval, &TTimerEx::SetInterval, 1000));
+        i.Add(BoolProperty<TTimerEx>("Threaded", &TTimerEx::Threaded, &TTimerEx::SetThreaded, true));
+        i.Add(EnumProperty<TTimerEx, TThreadPriority>(
+            "ThreadPriority",
+            {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"},
+            &TTimerEx::ThreadPriority, &TTimerEx::SetThreadPriority, tpNormal));
+        i.Add(BoolProperty<TTimerEx>("ThreadSafe", &TTimerEx::ThreadSafe, &TTimerEx::SetThreadSafe, false,
+                                     Stored::Always));
+        i.Add(OnTimerProperty());
+        return i;
+    }();
+    return info;
+}
+const TClassInfo& TTimerEx::ClassInfo() const { return StaticClassInfo(); }
+
+// The worker starts here, without UpdateTimer: it ticks into a DoTimer that does nothing
+// until a handler is assigned, so the first sleep counts from creation.
+TTimerEx::TTimerEx(TComponent* owner) : TComponent(owner)
+{
+    FWorker = NewThread<TTimerThread>(this);
+}
+
+TTimerEx::~TTimerEx()
+{
+    {
+        std::lock_guard guard(FEventLock);
+        FEnabled = false;
+    }
+    // With Enabled False this only stops things; it cannot raise a refusal.
+    UpdateTimer();
+    if (FWorker) ReleaseWorker();
+    FRetiredWorkers.clear();
+    if (FWindowHandle) DeallocateHWnd(std::exchange(FWindowHandle, nullptr));
+}
+
+void TTimerEx::SetEnabled(bool value)
+{
+    if (value == FEnabled) return;
+    {
+        std::lock_guard guard(FEventLock);
+        FEnabled = value;
+    }
+    UpdateTimer();
+}
+
+void TTimerEx::SetInterval(uint32_t value)
+{
+    if (value == FInterval) return;
+    FInterval = value;
+    UpdateTimer();
+}
+
+TNotifyEvent TTimerEx::OnTimer() const
+{
+    std::lock_guard guard(FEventLock);
+    return FOnTimer;
+}
+
+void TTimerEx::SetOnTimer(TNotifyEvent handler)
+{
+    {
+        std::lock_guard guard(FEventLock);
+        std::swap(FOnTimer, handler);
+    }
+    // The previous handler is released here, outside the lock.
+    UpdateTimer();
+}
+
+void TTimerEx::SetThreaded(bool value)
+{
+    if (value == FThreaded) return;
+    FThreaded = value;
+    UpdateTimer();
+}
+
+void TTimerEx::SetThreadPriority(TThreadPriority value)
+{
+    if (value == FThreadPriority) return;
+    FThreadPriority = value;
+    if (FThreaded) UpdateTimer();
+}
+
+// Only the main thread writes FOnTimer, so reading it here needs no lock.
+bool TTimerEx::Armed() const { return FInterval != 0 && FEnabled && static_cast<bool>(FOnTimer); }
+
+void TTimerEx::UpdateTimer()
+{
+    ReapRetiredWorkers();
+    if (FWorker) FWorker->Suspend();
+    if (FWindowHandle) KillTimer(FWindowHandle, 1);
+    if (FThreaded) {
+        if (FWindowHandle) DeallocateHWnd(std::exchange(FWindowHandle, nullptr));
+        if (!FWorker) FWorker = NewThread<TTimerThread>(this);
+    } else {
+        if (FWorker) ReleaseWorker();
+        if (!FWindowHandle) FWindowHandle = AllocateHWnd([this](TMessage& message) { WndProc(message); });
+    }
+    if (!Armed()) return;
+    if (FThreaded) {
+        FWorker->SetPriority(FThreadPriority);
+        FWorker->ResumeFully();
+    } else if (SetTimer(FWindowHandle, 1, FInterval) == 0) {
+        throw EOutOfResources("No More Timers Available");
+    }
+}
+
+void TTimerEx::ReleaseWorker()
+{
+    std::unique_ptr<TTimerThread> worker = std::move(FWorker);
+    worker->SetStopping();
+    if (worker->InHandOver()) {
+        // We are inside this worker's own tick and it waits for us to return, so it cannot
+        // be joined now. Terminated, it ends as soon as the tick returns.
+        worker->Terminate();
+        FRetiredWorkers.push_back(std::move(worker));
+    }
+    // Otherwise released here: the destructor waits for the body to end.
+}
+
+void TTimerEx::ReapRetiredWorkers()
+{
+    std::erase_if(FRetiredWorkers, [](const std::unique_ptr<TTimerThread>& w) { return w->Finished(); });
+}
+
+void TTimerEx::DoTimer()
+{
+    // Checked and copied under the lock, called outside it: the handler may change this
+    // timer, and on the worker it must not hold up the main thread's setters.
+    TNotifyEvent handler;
+    {
+        std::lock_guard guard(FEventLock);
+        if (!FEnabled || !FOnTimer) return;
+        handler = FOnTimer;
+    }
+    handler(this);
+}
+
+void TTimerEx::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_TIMER) {
+        RunTick();
+        return;
+    }
+    message.Result = DefWindowProc(FWindowHandle, message.Msg, message.WParam, message.LParam);
+}
+
+void TTimerEx::RunTick()
+{
+    TickCount ticking(FTicking);
+    try {
+        DoTimer();
+    } catch (...) {
+        HandleTickError();
+    }
+}
+
+void TTimerEx::ReportTickError(std::exception_ptr error)
+{
+    TickCount ticking(FTicking);
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        HandleTickError();
+    }
+}
+
+void TTimerEx::HandleTickError()
+{
+    if (!Application) throw;
+    Application->HandleException(this);
+}

@@ -1,0 +1,135 @@
+#include "timer/TimerThread.h"
+
+#include <chrono>
+
+#include "platform/Synchronize.h"
+#include "timer/TimerEx.h"
+
+namespace {
+// How often the destructor looks at the hand-over queue while the body has not ended yet.
+// The body's end wakes it at once; this only bounds the wait for a hand-over queued by a
+// handler that runs on the worker.
+constexpr auto kServeInterval = std::chrono::milliseconds(2);
+}  // namespace
+
+TTimerThread::TTimerThread(TTimerEx* ownerTimer) : TThread(false), FOwnerTimer(ownerTimer) {}
+
+TTimerThread::~TTimerThread()
+{
+    SetStopping();
+    Terminate();
+    ResumeFully();
+    // TThread::Stop cancels our queued hand-over and joins, but a hand-over the body queues
+    // just after that cancel would never be served while the main thread joins. So wait for
+    // the body here, serving hand-overs meanwhile (ours see Stopping and do nothing), and
+    // only then let the base class join.
+    std::unique_lock lock(FEndLock);
+    while (!FBodyEnded) {
+        lock.unlock();
+        if (IsMainThread())
+            CheckSynchronize();
+        else
+            CancelSynchronize(static_cast<TThread*>(this));
+        lock.lock();
+        FEnded.wait_for(lock, kServeInterval, [this] { return FBodyEnded; });
+    }
+    lock.unlock();
+    Stop();
+}
+
+void TTimerThread::Execute()
+{
+    struct EndMark {
+        TTimerThread* thread;
+        ~EndMark() { thread->MarkBodyEnded(); }
+    } endMark{this};
+
+    SetPriority(FOwnerTimer->ThreadPriority());
+    do {
+        const uint32_t interval = FOwnerTimer->Interval();
+        if (interval == 0) {
+            ParkWhileIdle();
+            continue;
+        }
+        Sleep(interval);
+        if (!TickWanted()) continue;
+        if (FOwnerTimer->ThreadSafe())
+            TickHere();
+        else
+            HandOver();
+    } while (!Terminated());
+}
+
+bool TTimerThread::TickWanted() const
+{
+    return !FStopping && !Terminated() && FOwnerTimer->Interval() != 0;
+}
+
+void TTimerThread::HandOver()
+{
+    // Synchronize holds the request back while this worker is suspended, and the main
+    // thread suspends it before any change takes effect, so a stopped timer never sees it.
+    Synchronize([this] {
+        if (FStopping) return;
+        FInHandOver = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{FInHandOver};
+        FOwnerTimer->RunTick();
+    });
+}
+
+void TTimerThread::TickHere()
+{
+    // Suspension is cooperative: stop here if the timer was stopped since the sleep ended.
+    CheckSuspended();
+    if (!TickWanted()) return;
+    std::exception_ptr error;
+    try {
+        FOwnerTimer->DoTimer();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) ReportOnMainThread(error);
+}
+
+void TTimerThread::ReportOnMainThread(std::exception_ptr error)
+{
+    // The error box belongs to the main thread; the worker waits until it is dismissed,
+    // as it waits for a handed-over tick. A timer that is going away drops the report.
+    Synchronize([this, error] {
+        if (FStopping) return;
+        FInHandOver = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{FInHandOver};
+        FOwnerTimer->ReportTickError(error);
+    });
+}
+
+void TTimerThread::ParkWhileIdle()
+{
+    {
+        std::lock_guard guard(FParkLock);
+        if (FOwnerTimer->Interval() != 0) return;
+        Suspend();
+    }
+    CheckSuspended();
+}
+
+void TTimerThread::ResumeFully()
+{
+    std::lock_guard guard(FParkLock);
+    while (Suspended()) Resume();
+}
+
+void TTimerThread::MarkBodyEnded()
+{
+    {
+        std::lock_guard guard(FEndLock);
+        FBodyEnded = true;
+    }
+    FEnded.notify_all();
+}
