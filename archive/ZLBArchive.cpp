@@ -171,6 +171,7 @@ void TZLBArchive::LoadFileList(TStream& file)
 void TZLBArchive::LoadPlainFileList(TStream& file, int64_t archiveSize)
 {
     const int64_t count = std::max(FTrailer.EntryCount, 0);
+    if (count == 0) return;
     const int64_t start = archiveSize - TrailerSize - count * EntrySize;
     if (start < 0) throw EFileListError();
     file.SetPosition(start);

@@ -1,0 +1,374 @@
+// ExtractAll: where members land, what is reported, replace handling, refusals and failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/ZLBArchive.h"
+#include "platform/Exception.h"
+#include "platform/FileStream.h"
+#include "platform/HostPath.h"
+#include "tests/archive/ArchiveBuilder.h"
+#include "tests/archive/ArchiveFixture.h"
+
+using namespace archive_test;
+using ZLIBArchive::TZLBArchive;
+
+namespace {
+
+constexpr const char* DestinationError = "Unable to create destination path";
+using Lines = std::vector<std::string>;
+
+class ExtractAll : public ArchiveTest {
+protected:
+    // Opens the archive quietly, then logs what follows.
+    void Open(const ArchiveBuilder& builder, uint8_t packed = 0)
+    {
+        archive.OnProgress = nullptr;
+        archive.OnArchiveOpened = nullptr;
+        archive.OnFileExtracted = nullptr;
+        archive.OpenArchive(Put("test.pak", builder.Build(packed)));
+        log.lines.clear();
+        log.Attach(archive);
+    }
+    std::string ExtractError(const std::string& dest)
+    {
+        return ErrorOf([&] { archive.ExtractAll(dest); });
+    }
+    EventLog log;  // outlives the archive, whose destructor may still report
+    TZLBArchive archive{nullptr};
+};
+
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+TEST_F(ExtractAll, MemberOfTenThousandBytesReportsThreeChunks)
+{
+    for (bool stored : {true, false}) {
+        ArchiveBuilder builder;
+        if (stored)
+            builder.AddStored("big.bin", Pattern(10000));
+        else
+            builder.AddDeflated("big.bin", Pattern(10000));
+        Open(builder);
+        archive.ExtractAll("c:\\out\\");
+        EXPECT_EQ(log.lines, (Lines{"progress Extracting big.bin 41", "progress Extracting big.bin 82",
+                                    "progress Extracting big.bin 100", "extracted c:\\out\\big.bin",
+                                    "progress c:\\test.pak 0"}));
+        EXPECT_EQ(Read("out/big.bin"), Pattern(10000));
+    }
+}
+
+// 32,768 bytes in chunks of 4,096 pass 12.5%, 37.5%, 62.5% and 87.5%.
+TEST_F(ExtractAll, HalfPercentagesGoToTheEvenNeighbour)
+{
+    ArchiveBuilder builder;
+    builder.AddDeflated("x.bin", Pattern(32768));
+    Open(builder);
+    archive.ExtractAll("c:\\out\\");
+    Lines expected;
+    for (int p : {12, 25, 38, 50, 62, 75, 88, 100}) expected.push_back("progress Extracting x.bin " + std::to_string(p));
+    expected.push_back("extracted c:\\out\\x.bin");
+    expected.push_back("progress c:\\test.pak 0");
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(ExtractAll, EmptyMemberHasNoChunkReport)
+{
+    ArchiveBuilder builder;
+    builder.AddRecord({"empty.txt", "", 0, 0, 0, 0, ""});
+    Open(builder);
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(log.lines, (Lines{"extracted c:\\out\\empty.txt", "progress c:\\test.pak 0"}));
+}
+
+struct Destination {
+    const char* dest;
+    bool withPath;
+    const char* filePath;
+    const char* written;   // relative to c:
+    const char* reported;
+};
+
+TEST_F(ExtractAll, DestinationRules)
+{
+    const Destination cases[] = {
+        {"c:\\out\\", false, "\\pics\\", "out/a.jpg", "c:\\out\\a.jpg"},
+        {"c:\\out", false, "", "out/a.jpg", "c:\\outa.jpg"},
+        {"c:\\out\\", true, "\\pics\\", "out/pics/a.jpg", "c:\\out\\a.jpg"},
+        {"c:\\out\\", true, "pics\\deep", "out/pics/deep/a.jpg", "c:\\out\\a.jpg"},
+        {"c:\\out", true, "pics", "outpics/a.jpg", "c:\\outa.jpg"},
+        {"c:\\\\out\\\\\\sub\\\\", false, "", "out/sub/a.jpg", "c:\\\\out\\\\\\sub\\\\a.jpg"},
+        {"c:\\out\\", true, "\\\\\\x\\\\y\\\\", "out/x/y/a.jpg", "c:\\out\\a.jpg"},
+    };
+    for (const Destination& d : cases) {
+        std::filesystem::remove_all(C(""));
+        ArchiveBuilder builder;
+        builder.AddStored("a.jpg", "picture").path = d.filePath;
+        Open(builder);
+        archive.SetExtractWithPath(d.withPath);
+        archive.ExtractAll(d.dest);
+        EXPECT_EQ(Read(d.written), "picture") << d.dest << " " << d.filePath;
+        EXPECT_EQ(log.lines.at(1), std::string("extracted ") + d.reported);
+    }
+}
+
+// "\\tmp\x" names the host folder /tmp/x on the current drive; the doubled backslash at the
+// start must not make it a network name.
+TEST_F(ExtractAll, LeadingDoubleBackslashBecomesOne)
+{
+    testing_support::TempDir dir;
+    const std::string system = dir.SystemPath();  // z:\...
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    Open(builder);
+    archive.ExtractAll("\\" + system.substr(2) + "\\out\\");
+    EXPECT_EQ(testing_support::ReadHostFile(dir.Path() / "out" / "a.txt"), "abc");
+}
+
+TEST_F(ExtractAll, EmptyDestinationIsRefusedBeforeWriting)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("corvessa-never-written.txt", "abc");
+    Open(builder);
+    for (const char* dest : {"", "\\", "\\\\"}) {
+        log.lines.clear();
+        EXPECT_EQ(ExtractError(dest), DestinationError) << dest;
+        EXPECT_EQ(log.lines, (Lines{"progress c:\\test.pak 0"}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(HostPath("\\corvessa-never-written.txt")));
+}
+
+TEST_F(ExtractAll, ExistingFileIsOverwrittenWithoutAHandler)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "new");
+    Put("out/a.txt", "old content that is longer");
+    Open(builder);
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(Read("out/a.txt"), "new");
+}
+
+TEST_F(ExtractAll, ReplaceHandlerDecides)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("keep.txt", "new").path = "\\sub\\";
+    builder.AddStored("swap.txt", "new").path = "\\sub\\";
+    builder.AddStored("fresh.txt", "new").path = "\\sub\\";
+    Put("out/sub/keep.txt", "old");
+    Put("out/sub/swap.txt", "old");
+    Open(builder);
+    archive.SetExtractWithPath(true);
+    archive.OnReplaceFile = [&](const std::string& name, bool& replace) {
+        log.lines.push_back("replace " + name + (replace ? " preset-true" : ""));
+        replace = name.ends_with("swap.txt");
+    };
+    archive.ExtractAll("c:\\out\\\\");
+    EXPECT_EQ(Read("out/sub/keep.txt"), "old");
+    EXPECT_EQ(Read("out/sub/swap.txt"), "new");
+    EXPECT_EQ(Read("out/sub/fresh.txt"), "new");
+    EXPECT_EQ(log.lines, (Lines{"replace c:\\out\\sub\\keep.txt", "replace c:\\out\\sub\\swap.txt",
+                                "progress Extracting swap.txt 100", "extracted c:\\out\\\\swap.txt",
+                                "progress Extracting fresh.txt 100", "extracted c:\\out\\\\fresh.txt",
+                                "progress c:\\test.pak 0"}));
+}
+
+TEST_F(ExtractAll, DirectoryInTheWayCountsAsNoFile)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    std::filesystem::create_directories(C("out/a.txt"));
+    Open(builder);
+    bool asked = false;
+    archive.OnReplaceFile = [&](const std::string&, bool&) { asked = true; };
+    EXPECT_EQ(ExtractError("c:\\out\\"), "Cannot create file c:\\out\\a.txt");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(log.lines, (Lines{"progress c:\\test.pak 0"}));
+}
+
+TEST_F(ExtractAll, ParentComponentsAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        bool withPath;
+    };
+    const Case cases[] = {
+        {"..\\evil.txt", "", false}, {"../evil.txt", "", false}, {"..", "", false},
+        {"x\\..", "", false},        {"a/../../evil.txt", "", false},
+        {"evil.txt", "..\\", true},  {"evil.txt", "\\sub\\..", true}, {"evil.txt", "a/../..", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(C(""));
+        ArchiveBuilder builder;
+        builder.AddStored("first.txt", "ok");
+        builder.AddStored(c.name, "evil").path = c.path;
+        builder.AddStored("never.txt", "x");
+        Open(builder);
+        archive.SetExtractWithPath(c.withPath);
+        EXPECT_EQ(ExtractError("c:\\box\\in\\"), DestinationError) << c.name << " " << c.path;
+        EXPECT_EQ(Read("box/in/first.txt"), "ok");
+        EXPECT_FALSE(Exists("box/evil.txt"));
+        EXPECT_FALSE(Exists("evil.txt"));
+        EXPECT_FALSE(Exists("box/in/never.txt"));
+        EXPECT_EQ(log.lines.back(), "progress c:\\test.pak 0");
+    }
+}
+
+TEST_F(ExtractAll, ParentComponentInAnIgnoredPathIsHarmless)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc").path = "..\\..\\";
+    Open(builder);
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(Read("out/a.txt"), "abc");
+}
+
+TEST_F(ExtractAll, DestinationUnderAFileCannotBeCreated)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    Put("plain", "a file");
+    Open(builder);
+    EXPECT_EQ(ExtractError("c:\\plain\\sub\\"), DestinationError);
+}
+
+struct BrokenMember {
+    const char* what;
+    Record record;
+    std::string data;
+};
+
+std::vector<BrokenMember> BrokenMembers()
+{
+    const std::string z = Deflate(Pattern(6000));
+    std::string rawDeflate = z.substr(2, z.size() - 6);
+    std::string badAdler = z;
+    badAdler.back() = static_cast<char>(badAdler.back() ^ 1);
+    return {
+        {"stored data runs past the end", {"m.bin", "", 100000, 0, 0, 1, ""}, Pattern(5000)},
+        {"offset before the file", {"m.bin", "", 10, -1, 0, 1, ""}, Pattern(20)},
+        {"offset past the file", {"m.bin", "", 10, 1 << 30, 0, 1, ""}, Pattern(20)},
+        {"stream ends before the size", {"m.bin", "", 6001, 0, 0, 0, ""}, z},
+        {"raw deflate without zlib header", {"m.bin", "", 6000, 0, 0, 0, ""}, rawDeflate},
+        {"not compressed at all", {"m.bin", "", 6000, 0, 0, 0, ""}, Pattern(7000)},
+        {"stream with a wrong Adler-32 read to its end", {"m.bin", "", 6000, 0, 0, 0, ""}, badAdler + Pattern(100)},
+    };
+}
+
+TEST_F(ExtractAll, BrokenMemberDataIsCorrupt)
+{
+    for (const BrokenMember& broken : BrokenMembers()) {
+        std::filesystem::remove_all(C("out"));
+        ArchiveBuilder builder;
+        builder.AddStored("good.txt", "good");
+        Record record = broken.record;
+        const int32_t at = builder.AddData(broken.data);
+        if (record.offset == 0) record.offset = at;
+        builder.AddRecord(record);
+        builder.AddStored("after.txt", "after");
+        Open(builder);
+        EXPECT_EQ(ExtractError("c:\\out\\"), "File (1) is corrupt") << broken.what;
+        EXPECT_EQ(Read("out/good.txt"), "good");
+        EXPECT_TRUE(Exists("out/m.bin")) << broken.what;
+        EXPECT_FALSE(Exists("out/after.txt"));
+        EXPECT_EQ(log.lines.back(), "progress c:\\test.pak 0");
+        EXPECT_EQ(archive.FileCount(), 3);
+    }
+}
+
+TEST_F(ExtractAll, PartlyWrittenMemberStays)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("cut.bin", Pattern(9000)).size = 20000;
+    Open(builder);
+    EXPECT_EQ(ExtractError("c:\\out\\"), "File (0) is corrupt");
+    // Two whole chunks came before the data ran out; nothing of the short third is kept.
+    EXPECT_EQ(Read("out/cut.bin"), Pattern(8192));
+    EXPECT_EQ(log.lines, (Lines{"progress Extracting cut.bin 20", "progress Extracting cut.bin 41",
+                                "progress c:\\test.pak 0"}));
+}
+
+TEST_F(ExtractAll, CRCIsComparedOnlyWhenAsked)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc").crc ^= 1;
+    Open(builder);
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(Read("out/a.txt"), "abc");
+    archive.SetCheckCRC(true);
+    EXPECT_EQ(ExtractError("c:\\out2\\"), "File (0) is corrupt");
+    EXPECT_EQ(Read("out2/a.txt"), "abc");
+    EXPECT_EQ(log.lines.back(), "progress c:\\test.pak 0");
+}
+
+TEST_F(ExtractAll, ProgressHandlerErrorMakesTheMemberCorrupt)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    Open(builder);
+    archive.OnProgress = [&](const std::string& msg, int p) {
+        log.lines.push_back("progress " + msg + " " + std::to_string(p));
+        if (msg.starts_with("Extracting")) throw Exception("stop");
+    };
+    EXPECT_EQ(ExtractError("c:\\out\\"), "File (0) is corrupt");
+    EXPECT_EQ(log.lines.back(), "progress c:\\test.pak 0");
+}
+
+TEST_F(ExtractAll, OtherHandlerErrorsReachTheCallerUnchanged)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    builder.AddStored("b.txt", "def");
+    Put("out/b.txt", "old");
+    Open(builder);
+    archive.OnFileExtracted = [](const std::string&) { throw Exception("extracted handler"); };
+    EXPECT_EQ(ExtractError("c:\\out\\"), "extracted handler");
+    archive.OnFileExtracted = nullptr;
+    archive.OnReplaceFile = [](const std::string&, bool&) { throw Exception("replace handler"); };
+    EXPECT_EQ(ExtractError("c:\\out\\"), "replace handler");
+    archive.OnReplaceFile = nullptr;
+    archive.OnProgress = [](const std::string& msg, int) {
+        if (msg == "c:\\test.pak") throw Exception("final report");
+    };
+    EXPECT_EQ(ExtractError("c:\\out\\"), "final report");
+}
+
+TEST_F(ExtractAll, NeedsAnOpenArchiveThatCanBeOpened)
+{
+    TZLBArchive closed(nullptr);
+    EventLog events;
+    events.Attach(closed);
+    EXPECT_EQ(ErrorOf([&] { closed.ExtractAll("c:\\out\\"); }), "No archive is currently open");
+    EXPECT_TRUE(events.lines.empty());
+
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    Open(builder);
+    {
+        TFileStream holder("c:\\test.pak", fmOpenRead | fmShareExclusive);
+        EXPECT_EQ(ExtractError("c:\\out\\"), "Unable to open file (c:\\test.pak)");
+    }
+    std::filesystem::remove(C("test.pak"));
+    EXPECT_EQ(ExtractError("c:\\out\\"), "Unable to open file (c:\\test.pak)");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(archive.FileCount(), 1);
+}
+
+TEST_F(ExtractAll, TargetIsClosedWhenExtractedFires)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "abc");
+    Open(builder);
+    std::string seen = "not fired";
+    archive.OnFileExtracted = [&](const std::string&) {
+        seen = ErrorOf([&] { TFileStream target("c:\\out\\a.txt", fmOpenReadWrite | fmShareExclusive); });
+    };
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(seen, "no error");
+}
+
+}  // namespace
