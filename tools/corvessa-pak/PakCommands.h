@@ -1,0 +1,13 @@
+#pragma once
+// The four commands of corvessa-pak. Operands are host paths; each command turns them into
+// the system's paths and works through the platform's files and the archive component.
+// Failures are raised as Exception with the message the user sees.
+#include <ostream>
+
+#include "tools/corvessa-pak/PakCommandLine.h"
+
+namespace corvessa_pak {
+
+void RunPakCommand(const TPakCommandLine& line, std::ostream& out);
+
+}  // namespace corvessa_pak

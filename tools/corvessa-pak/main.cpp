@@ -1,0 +1,31 @@
+// corvessa-pak: makes, lists, extracts and tests the screen saver's picture archives.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "tools/corvessa-pak/PakCommandLine.h"
+#include "tools/corvessa-pak/PakCommands.h"
+
+int main(int argc, char** argv)
+{
+    using namespace corvessa_pak;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        const TPakCommandLine line = ParsePakCommandLine(args);
+        if (line.Command == "help") {
+            std::cout << PakHelpText();
+            return 0;
+        }
+        RunPakCommand(line, std::cout);
+        std::cout.flush();
+        return 0;
+    } catch (const Exception& e) {
+        std::cout.flush();
+        std::cerr << "corvessa-pak: " << e.Message() << '\n';
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "corvessa-pak: " << e.what() << '\n';
+    }
+    return 1;
+}
