@@ -147,7 +147,7 @@ void TTimerEx::UpdateTimer()
     }
     if (!Armed()) return;
     if (FThreaded) {
-        FWorker->SetPriority(FThreadPriority);
+        FWorker->TakeOwnerPriority();
         FWorker->ResumeFully();
     } else if (SetTimer(FWindowHandle, 1, FInterval) == 0) {
         throw EOutOfResources("No More Timers Available");

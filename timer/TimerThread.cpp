@@ -44,7 +44,7 @@ void TTimerThread::Execute()
         ~EndMark() { thread->MarkBodyEnded(); }
     } endMark{this};
 
-    SetPriority(FOwnerTimer->ThreadPriority());
+    TakeOwnerPriority();
     do {
         const uint32_t interval = FOwnerTimer->Interval();
         if (interval == 0) {
@@ -112,7 +112,7 @@ void TTimerThread::ReportOnMainThread(std::exception_ptr error)
 void TTimerThread::ParkWhileIdle()
 {
     {
-        std::lock_guard guard(FParkLock);
+        std::lock_guard guard(FControlLock);
         if (FOwnerTimer->Interval() != 0) return;
         Suspend();
     }
@@ -121,8 +121,14 @@ void TTimerThread::ParkWhileIdle()
 
 void TTimerThread::ResumeFully()
 {
-    std::lock_guard guard(FParkLock);
+    std::lock_guard guard(FControlLock);
     while (Suspended()) Resume();
+}
+
+void TTimerThread::TakeOwnerPriority()
+{
+    std::lock_guard guard(FControlLock);
+    SetPriority(FOwnerTimer->ThreadPriority());
 }
 
 void TTimerThread::MarkBodyEnded()

@@ -40,6 +40,8 @@ public:
 
     // Resumes until the suspension count is 0, a self-parked worker included.
     void ResumeFully();
+    // Sets this thread's priority to the timer's ThreadPriority.
+    void TakeOwnerPriority();
     // True while this worker's tick runs on the main thread. Main thread only.
     bool InHandOver() const { return FInHandOver; }
 
@@ -58,9 +60,11 @@ private:
     std::atomic<bool> FStopping{false};
     bool FInHandOver = false;     // main thread only
 
-    // Serialises self-parking with ResumeFully, so that arming the timer can never be lost
-    // between the worker reading Interval 0 and suspending itself.
-    std::mutex FParkLock;
+    // Serialises what the worker does to itself from the timer's settings with what the main
+    // thread does to it: arming can never be lost between the worker reading Interval 0 and
+    // parking, and the worker never applies a priority older than the one the main thread
+    // has just applied.
+    std::mutex FControlLock;
 
     // The body's end, for the destructor (see there).
     std::mutex FEndLock;

@@ -1,0 +1,65 @@
+// A timer ticks only while Enabled is True, Interval is not 0 and OnTimer is assigned, in
+// either way of ticking.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/HeadlessApp.h"
+#include "tests/timer/TimerTestSupport.h"
+#include "timer/TimerEx.h"
+
+using testing_support::HeadlessApp;
+using namespace timer_testing;
+
+namespace {
+
+struct MissingCondition {
+    const char* name;
+    // Leaves the timer unarmed for want of one condition...
+    std::function<void(TTimerEx&, TickLog&)> leaveOut;
+    // ...and supplies it afterwards.
+    std::function<void(TTimerEx&, TickLog&)> supply;
+};
+
+const MissingCondition kMissing[] = {
+    {"Disabled",
+     [](TTimerEx& t, TickLog& log) {
+         t.SetEnabled(false);
+         t.SetOnTimer(log.Handler());
+     },
+     [](TTimerEx& t, TickLog&) { t.SetEnabled(true); }},
+    {"IntervalZero",
+     [](TTimerEx& t, TickLog& log) {
+         t.SetInterval(0);
+         t.SetOnTimer(log.Handler());
+     },
+     [](TTimerEx& t, TickLog&) { t.SetInterval(30); }},
+    {"NoOnTimer", [](TTimerEx&, TickLog&) {}, [](TTimerEx& t, TickLog& log) { t.SetOnTimer(log.Handler()); }},
+};
+
+class TickCondition : public ::testing::TestWithParam<std::tuple<bool, MissingCondition>> {};
+
+TEST_P(TickCondition, NoTickComesUntilTheMissingConditionIsSupplied)
+{
+    const auto& [threaded, missing] = GetParam();
+    HeadlessApp app;
+    TickLog log;
+    auto timer = MakeQuickTimer(30);
+    timer->SetThreaded(threaded);
+    missing.leaveOut(*timer, log);
+    app.RunFor(400ms);  // a dozen periods
+    EXPECT_EQ(log.Count(), 0u);
+
+    missing.supply(*timer, log);
+    EXPECT_TRUE(app.RunUntil([&] { return log.Count() >= 2; }, 10s));
+}
+
+INSTANTIATE_TEST_SUITE_P(TimerExTicks, TickCondition,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kMissing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Threaded" : "WindowTimer") +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
