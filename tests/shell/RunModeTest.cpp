@@ -3,6 +3,7 @@
 
 #include "platform/CommandLine.h"
 #include "shell/RunMode.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 struct RunModeCase {
@@ -26,4 +27,5 @@ INSTANTIATE_TEST_SUITE_P(
                     RunModeCase{"/c:1234", TRunMode::None}, RunModeCase{"/p 1234", TRunMode::None},
                     RunModeCase{"/a", TRunMode::None}, RunModeCase{"-s", TRunMode::None},
                     RunModeCase{"s", TRunMode::None}, RunModeCase{"/S2", TRunMode::None},
-                    RunModeCase{"", TRunMode::None}, RunModeCase{"\"/s \"", TRunMode::None}));
+                    RunModeCase{"", TRunMode::None}, RunModeCase{"\"/s \"", TRunMode::None}),
+    [](const auto& info) { return testing_support::CaseName(info.index, info.param.commandLine); });

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "shell/SaverForm.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestSupport.h"
 
 using testing_support::HeadlessApp;
 
@@ -66,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MouseCase{{{100, 100}, {100, 100}}, false, {0, 0}},
                     MouseCase{{{100, 100}, {101, 100}}, true, {100, 100}},
                     MouseCase{{{0, 0}, {5, 5}}, false, {5, 5}},
-                    MouseCase{{{0, 0}, {5, 5}, {5, 6}}, true, {5, 5}}));
+                    MouseCase{{{0, 0}, {5, 5}, {5, 6}}, true, {5, 5}}),
+    [](const auto& info) {
+        std::string moves;
+        for (auto [x, y] : info.param.moves) moves += std::to_string(x) + "_" + std::to_string(y) + " ";
+        return testing_support::CaseName(info.index, moves);
+    });
 
 TEST_F(SaverWindow, AMoveToAnotherPlaceEndsTheShow)
 {

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"c:\\sstemp\\", "c:\\sstemp\\a.jpg", "c:\\sstemp\\"}, false},
         SlideListCase{"folders and drives", "5\r\nd:\\pics\\x.jpg\r\nsub\\y.gif\r\nd:z.bmp\r\nends\\\r\n", 5000,
                       {"c:\\sstemp\\x.jpg", "c:\\sstemp\\y.gif", "c:\\sstemp\\z.bmp", "c:\\sstemp\\"}, false},
-        SlideListCase{"blanks in names stay", "5\r\n a.jpg \r\n", 5000, {"c:\\sstemp\\ a.jpg "}, false}));
+        SlideListCase{"blanks in names stay", "5\r\n a.jpg \r\n", 5000, {"c:\\sstemp\\ a.jpg "}, false}),
+    [](const auto& info) { return testing_support::CaseName(info.index, info.param.what); });
 
 TEST(SlideListSharing, AFileOpenForWritingElsewhereIsReportedAndNotRead)
 {

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -60,6 +61,13 @@ ScopedDrives::~ScopedDrives()
         setenv("CORVESSA_DRIVES", FPrevious.c_str(), 1);
     else
         unsetenv("CORVESSA_DRIVES");
+}
+
+std::string CaseName(size_t index, const std::string& text)
+{
+    std::string name = std::to_string(index) + "_";
+    for (unsigned char c : text) name += std::isalnum(c) ? static_cast<char>(c) : '_';
+    return name;
 }
 
 std::string ReadHostFile(const std::filesystem::path& path)

@@ -37,6 +37,10 @@ private:
     bool FHadPrevious = false;
 };
 
+// A test-name-safe spelling of text (letters, digits and underscores), for naming the cases
+// of a table so that their names stay the same from build to build.
+std::string CaseName(size_t index, const std::string& text);
+
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
 

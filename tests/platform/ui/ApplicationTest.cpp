@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestSupport.h"
 
 using testing_support::HeadlessApp;
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText,
                                                       "Unknown picture file extension (.png)"},
                                          ErrorBoxCase{"ends with a dash -", "ends with a dash -"},
                                          ErrorBoxCase{"ends with a slash/", "ends with a slash/."},
-                                         ErrorBoxCase{"", ""}));
+                                         ErrorBoxCase{"", ""}),
+                         [](const auto& info) { return testing_support::CaseName(info.index, info.param.message); });
 
 TEST(ErrorHandler, SilentAbortShowsNothing)
 {
