@@ -10,6 +10,7 @@ struct RunModeCase {
     const char* commandLine;  // the arguments after the program's name
     TRunMode mode;
 };
+void PrintTo(const RunModeCase& c, std::ostream* os) { *os << '[' << c.commandLine << ']'; }
 class RunModeTable : public testing::TestWithParam<RunModeCase> {};
 }  // namespace
 

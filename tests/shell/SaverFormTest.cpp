@@ -52,6 +52,11 @@ struct MouseCase {
     std::pair<int, int> saved;  // the recorded position afterwards
 };
 
+void PrintTo(const MouseCase& c, std::ostream* os)
+{
+    for (auto [x, y] : c.moves) *os << '(' << x << ',' << y << ')';
+}
+
 class MouseMoveRule : public SaverWindow, public testing::WithParamInterface<MouseCase> {};
 
 TEST_P(MouseMoveRule, RecordsForgetsOrEndsTheShow)

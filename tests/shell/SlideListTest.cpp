@@ -29,6 +29,9 @@ struct SlideListCase {
     bool message;
 };
 
+// What CTest shows for a case: its description rather than its bytes.
+void PrintTo(const SlideListCase& c, std::ostream* os) { *os << c.what; }
+
 std::string S(const char* bytes, size_t n) { return std::string(bytes, n); }
 
 class SlideListFile : public testing::TestWithParam<SlideListCase> {

@@ -19,6 +19,7 @@ struct ErrorBoxCase {
     const char* shown;
 };
 
+void PrintTo(const ErrorBoxCase& c, std::ostream* os) { *os << '[' << c.message << ']'; }
 class ErrorBoxText : public testing::TestWithParam<ErrorBoxCase> {};
 
 }  // namespace
