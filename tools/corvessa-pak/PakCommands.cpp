@@ -85,19 +85,21 @@ std::vector<TInput> CheckInputs(const TPakCommandLine& line, const std::string& 
     const std::vector<std::string>& operands = line.Operands;
     std::vector<TInput> inputs;
     std::vector<std::string> names;
-    int64_t total = 0;
     for (size_t i = 1; i < operands.size(); ++i) {
-        TInput input{operands[i], SystemPath(operands[i]), std::filesystem::path(operands[i]).filename().string()};
+        inputs.push_back({operands[i], SystemPath(operands[i]), std::filesystem::path(operands[i]).filename().string()});
+        names.push_back(inputs.back().Name);
+    }
+    // Names first: a host name with a "\" is not even found under its system path.
+    TArchiveWriter::CheckNames(names);
+    int64_t total = 0;
+    for (const TInput& input : inputs) {
         if (input.Path == archive) throw Exception(input.HostName + " is the archive being written");
         if (!FileExists(input.Path)) throw Exception("Cannot open file " + input.HostName);
         const int64_t size = TFileStream(input.Path, fmOpenRead | fmShareDenyWrite).Size();
         if (size >= TArchiveWriter::SizeLimit)
             throw Exception(input.HostName + " is 2 GiB or larger; members must be smaller");
         total += size;
-        names.push_back(input.Name);
-        inputs.push_back(std::move(input));
     }
-    TArchiveWriter::CheckNames(names);
     const int64_t fixed = static_cast<int64_t>(inputs.size()) * ZLIBArchive::EntrySize + ZLIBArchive::TrailerSize;
     if (line.Writer.Store && total + fixed >= TArchiveWriter::SizeLimit)
         throw Exception("The archive would reach 2 GiB; archives must be smaller");
