@@ -178,11 +178,13 @@ bool RunCopy(const TCopy& copy)
 
     TPixelConverter converter(*source, copy.Source->State, *dest, copy.Dest->State);
     std::vector<uint32_t> values(columns.size());
+    std::vector<int> xs(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) xs[c] = columns[c].Start;
     const bool bottomUp = dest == source && plain && rows.front().Start < area.Top;
     for (size_t n = 0; n < rows.size(); ++n) {
         const size_t r = bottomUp ? rows.size() - 1 - n : n;
         if (!merge) {
-            for (size_t c = 0; c < columns.size(); ++c) values[c] = converter.Direct(columns[c].Start, rows[r].Start);
+            converter.DirectRow(rows[r].Start, xs.data(), static_cast<int>(xs.size()), values.data());
         } else {
             TMerger merger(mode, converter.DestIsMonochrome(), columns.size());
             for (int sy = rows[r].Start; sy < rows[r].End; ++sy)

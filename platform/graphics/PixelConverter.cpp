@@ -38,6 +38,26 @@ uint32_t TPixelConverter::Direct(int x, int y)
     return FDestBits == 1 ? (value == FSourceBk ? 1 : 0) : Nearest(value);
 }
 
+void TPixelConverter::DirectRow(int y, const int* xs, int count, uint32_t* out)
+{
+    const uint8_t* row = FSource.ScanLine(y);
+    switch (FSource.BitsPerPixel()) {
+    case 1:
+        for (int i = 0; i < count; ++i) out[i] = FDirect[(row[xs[i] >> 3] >> (7 - (xs[i] & 7))) & 1];
+        return;
+    case 8:
+        for (int i = 0; i < count; ++i) out[i] = FDirect[row[xs[i]]];
+        return;
+    default:
+        if (FDestBits == 32) {
+            const uint32_t* pixels = FSource.Pixels32(y);
+            for (int i = 0; i < count; ++i) out[i] = pixels[xs[i]];
+            return;
+        }
+        for (int i = 0; i < count; ++i) out[i] = Direct(xs[i], y);
+    }
+}
+
 uint32_t TPixelConverter::Finish(uint32_t intermediate)
 {
     return FDestBits == 8 ? Nearest(intermediate) : intermediate;

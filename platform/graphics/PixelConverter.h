@@ -18,6 +18,8 @@ public:
                     const TDeviceState& destState);
 
     uint32_t Direct(int x, int y);
+    // Direct for count pixels of row y at the columns xs.
+    void DirectRow(int y, const int* xs, int count, uint32_t* out);
     uint32_t Intermediate(int x, int y) const;
     uint32_t Finish(uint32_t intermediate);
     bool DestIsMonochrome() const { return FDestBits == 1; }

@@ -1,6 +1,9 @@
 // What a device context keeps: origin, clipping, saved states, selections and its device.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "tests/platform/graphics/GdiFixtures.h"
 
 using gdi_fixtures::TMemoryDC;
@@ -205,6 +208,29 @@ TEST(DeviceContext, CreateBitmapReadsRowsPaddedToSixteenBits)
     EXPECT_EQ(s.Value(1, 1), 1u);
     EXPECT_EQ(CreateBitmap(3, 2, 2, 1, bits), nullptr) << "one plane only";
     DeleteObject(bitmap);
+}
+
+// Pictures are decoded and drawn on more than one thread; each keeps to its own objects, but
+// the handle registry and the stock objects are shared.
+TEST(DeviceContext, ThreadsWithTheirOwnObjectsDoNotDisturbEachOther)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (size_t t = 0; t < failures.size(); ++t)
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 200; ++i) {
+                TMemoryDC source({{static_cast<uint32_t>(t), static_cast<uint32_t>(i)}}, 32);
+                TMemoryDC dest(2, 1, 32);
+                HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+                HGDIOBJ previous = SelectObject(dest.DC(), brush);
+                BitBlt(dest.DC(), 0, 0, 2, 1, source.DC(), 0, 0, SRCCOPY);
+                if (dest.Values() != TRows{{static_cast<uint32_t>(t), static_cast<uint32_t>(i)}}) ++failures[t];
+                SelectObject(dest.DC(), previous);
+                if (!DeleteObject(brush)) ++failures[t];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 }  // namespace
