@@ -37,6 +37,23 @@ const TClassInfo& TControl::StaticClassInfo()
 }
 const TClassInfo& TControl::ClassInfo() const { return StaticClassInfo(); }
 
+TPropInfo TControl::ColorPropertyInfo(TColor def)
+{
+    TPropInfo p = ColorProperty<TControl>("Color", &TControl::Color, &TControl::SetColor, def);
+    p.Stored = [def](const TObject& o) {
+        const auto& c = static_cast<const TControl&>(o);
+        return !c.ParentColor() && c.Color() != def;
+    };
+    return p;
+}
+
+TPropInfo TControl::FontPropertyInfo()
+{
+    TPropInfo p = ObjectProperty<TControl, TFont>("Font", &TControl::Font);
+    p.Stored = [](const TObject& o) { return !static_cast<const TControl&>(o).ParentFont(); };
+    return p;
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>())
 {
     FFont->OnChange = [this](TObject*) {

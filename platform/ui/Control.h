@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ClassInfo.h"
 #include "platform/Component.h"
 #include "platform/Types.h"
 #include "platform/graphics/Color.h"
@@ -81,6 +82,10 @@ public:
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
+    // The published Color and Font of a control: stored only while the control does not
+    // take them from its parent.
+    static TPropInfo ColorPropertyInfo(TColor def);
+    static TPropInfo FontPropertyInfo();
 
 protected:
     // Hooks for descendants; each default fires the matching event when assigned.

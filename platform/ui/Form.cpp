@@ -20,8 +20,8 @@ const TClassInfo& TForm::StaticClassInfo()
         i.Add(StringProperty<TForm>("Caption", &TForm::Caption, &TForm::SetCaption));
         i.Add(IntProperty<TForm, int>("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth, std::nullopt, Stored::Never));
         i.Add(IntProperty<TForm, int>("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight, std::nullopt, Stored::Never));
-        i.Add(ColorProperty<TControl>("Color", &TControl::Color, &TControl::SetColor, clBtnFace));
-        i.Add(ObjectProperty<TControl, TFont>("Font", &TControl::Font));
+        i.Add(ColorPropertyInfo(clBtnFace));
+        i.Add(FontPropertyInfo());
         i.Add(EnumProperty<TForm, TFormStyle>("FormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"},
                                               &TForm::FormStyle, &TForm::SetFormStyle, fsNormal));
         i.Add(BoolProperty<TForm>("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false));
@@ -56,6 +56,7 @@ const TClassInfo& TForm::ClassInfo() const { return StaticClassInfo(); }
 TForm::TForm(TComponent* owner) : TWinControl(owner)
 {
     SetColor(clBtnFace);
+    SetParentFont(false);  // a window has no parent to take its font from
     TControl::SetVisible(false);
     SetBounds(0, 0, 320, 240);
 }

@@ -15,8 +15,8 @@ const TClassInfo& TLabel::StaticClassInfo()
                                                &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify));
         i.Add(BoolProperty<TLabel>("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true));
         i.Add(StringProperty<TLabel>("Caption", &TLabel::Caption, &TLabel::SetCaption));
-        i.Add(ColorProperty<TControl>("Color", &TControl::Color, &TControl::SetColor, clBtnFace));
-        i.Add(ObjectProperty<TControl, TFont>("Font", &TControl::Font));
+        i.Add(ColorPropertyInfo(clBtnFace));
+        i.Add(FontPropertyInfo());
         i.Add(BoolProperty<TControl>("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true));
         i.Add(BoolProperty<TControl>("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true));
         i.Add(BoolProperty<TLabel>("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false));
