@@ -59,9 +59,19 @@ protected:
         std::vector<char*> argv{const_cast<char*>(tool.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        std::vector<char*> env;
+        auto overridden = [&](const char* entry) {
+            for (const std::string& e : extraEnvironment)
+                if (std::string_view(entry).starts_with(e.substr(0, e.find('=') + 1))) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!overridden(*e)) env.push_back(*e);
+        for (std::string& e : extraEnvironment) env.push_back(e.data());
+        env.push_back(nullptr);
         pid_t pid;
         Outcome outcome;
-        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
             int status = 0;
             rusage usage{};
             wait4(pid, &status, 0, &usage);
@@ -86,6 +96,7 @@ protected:
     }
 
     testing_support::TempDir work;
+    std::vector<std::string> extraEnvironment;  // replaces variables of the same name
 };
 
 // A folder of real pictures from the corpus, with a few made-up files for the edges.
@@ -299,6 +310,8 @@ TEST_F(PakTool, CreateRefusesTwoGiB)
 
 TEST_F(PakTool, MemoryDoesNotGrowWithTheMembers)
 {
+    // An address-sanitized tool would otherwise keep every freed chunk buffer in quarantine.
+    extraEnvironment.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
     const fs::path zeros = work.Path() / "zeros.bin";
     std::ofstream(zeros).close();
     fs::resize_file(zeros, 128 << 20);
