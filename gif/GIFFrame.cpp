@@ -1,0 +1,109 @@
+#include "gif/GIFFrame.h"
+
+#include "gif/DIB.h"
+#include "gif/GIFImage.h"
+#include "gif/LZWDecoder.h"
+#include "platform/MemoryStream.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace GIFImage {
+
+namespace {
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+}  // namespace
+
+TGIFFrame::TGIFFrame(TGIFImage* owner) : Image(owner), Bitmap(std::make_unique<TBitmap>()) {}
+
+TGIFFrame::~TGIFFrame()
+{
+    Mask.reset();
+    SavedMask.reset();
+    SavedImage.reset();
+    FLocalPalette.reset();
+    Bitmap.reset();
+}
+
+bool TGIFFrame::ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension)
+{
+    if (!ReadDescriptor(stream, globalPalette)) return false;
+    ApplyControlExtension(controlExtension);
+    BuildBitmaps(stream);
+    return true;
+}
+
+//   2C | u16 left | u16 top | u16 width | u16 height | flags: bit 7 local table, bit 6
+//   interlaced, bits 0-2 table size | local table, 3 x 2^(size + 1) bytes, when flagged
+bool TGIFFrame::ReadDescriptor(TStream& stream, TGIFPalette& globalPalette)
+{
+    uint8_t descriptor[10];
+    stream.ReadBuffer(descriptor, sizeof descriptor);
+    if (descriptor[0] != 0x2C) return false;
+    Left = Word(descriptor + 1);
+    Top = Word(descriptor + 3);
+    Width = Word(descriptor + 5);
+    Height = Word(descriptor + 7);
+    if (Width == 0 || Height == 0) return false;
+    const uint8_t flags = descriptor[9];
+    if (flags & 0x80) {
+        HasLocalPalette = true;
+        LocalColorBits = (flags & 7) + 1;
+        FLocalPalette = std::make_unique<TGIFPalette>();
+        Palette = FLocalPalette.get();
+        stream.Read(Palette->data(), 3 << LocalColorBits);  // a short table is not an error
+    } else {
+        HasLocalPalette = false;
+        Palette = &globalPalette;
+        LocalColorBits = 0;
+    }
+    Interlaced = (flags & 0x40) != 0;
+    return true;
+}
+
+void TGIFFrame::ApplyControlExtension(const TControlExtension& extension)
+{
+    static constexpr TGIFDisposal Disposals[8] = {gdNone, gdLeave, gdRestoreBackground, gdRestorePrevious,
+                                                  gdRestoreBackground, gdRestoreBackground, gdRestoreBackground,
+                                                  gdRestoreBackground};
+    const uint8_t flags = extension[1];
+    Disposal = Disposals[(flags >> 2) & 7];
+    Delay = Word(extension.data() + 2) * 10;
+    // GIF87a knows no transparency, whatever an extension in such a stream says.
+    Transparent = (flags & 1) != 0 && Image->Version() == gvGIF89a;
+    TransparentIndex = extension[4];
+}
+
+void TGIFFrame::BuildBitmaps(TStream& stream)
+{
+    if (Disposal == gdRestorePrevious) {
+        SavedImage = std::make_unique<TBitmap>();
+        SavedImage->SetSize(Width, Height);
+        SavedMask = std::make_unique<TBitmap>();
+        SavedMask->SetMonochrome(true);
+        SavedMask->SetSize(Width, Height);
+    }
+    TMemoryStream pixels;
+    std::unique_ptr<TMemoryStream> maskRows;
+    if (Transparent) {
+        maskRows = std::make_unique<TMemoryStream>();
+        Mask = std::make_unique<TBitmap>();
+    }
+    auto header = std::make_unique<TDIBHeader>();
+    DecodeImageData(*this, stream, pixels, maskRows.get());
+
+    // Without a table of its own, a frame gets as many colours as the largest table seen
+    // so far, entries past the global table's end included.
+    const int colors = 1 << (HasLocalPalette ? LocalColorBits : Image->ColorBits());
+    header->SetInfo(Width, Height, 8, static_cast<uint32_t>(colors));
+    for (int i = 0; i < colors; ++i)
+        header->SetColor(i, (*Palette)[3 * i], (*Palette)[3 * i + 1], (*Palette)[3 * i + 2]);
+    LoadDIB(*Bitmap, *header, pixels);
+
+    if (Transparent) {
+        header->SetInfo(Width, Height, 1, 2);
+        header->SetColor(0, 0, 0, 0);
+        header->SetColor(1, 255, 255, 255);
+        LoadDIB(*Mask, *header, *maskRows);
+    }
+}
+
+}  // namespace GIFImage

@@ -1,0 +1,61 @@
+#pragma once
+// TGIFFrame: one image of a GIF stream, as read and decoded.
+//
+// Ownership: the frame owns its four bitmaps and, when HasLocalPalette, its own colour
+// table; Palette otherwise points at the control's GlobalPalette, which the frame never
+// frees. Image links back to the control that owns the frame.
+#include <cstdint>
+#include <memory>
+
+#include "gif/GIFTypes.h"
+
+class TBitmap;
+class TStream;
+
+namespace GIFImage {
+
+class TGIFImage;
+
+class TGIFFrame {
+public:
+    explicit TGIFFrame(TGIFImage* owner);
+    ~TGIFFrame();
+    TGIFFrame(const TGIFFrame&) = delete;
+    TGIFFrame& operator=(const TGIFFrame&) = delete;
+
+    // Reads the image descriptor at the stream's position, its colour table and image data,
+    // and builds the bitmaps. False for a stream that is not at an image or an image of no
+    // width or height; read errors and bitmap errors are raised.
+    bool ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension);
+
+    // Bytes of one pixel row and one mask row as the bitmaps store them (4-byte aligned).
+    int64_t RowBytes() const { return (static_cast<int64_t>(Width) + 3) / 4 * 4; }
+    int64_t MaskRowBytes() const { return (static_cast<int64_t>(Width) + 31) / 32 * 4; }
+
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    TGIFImage* Image;               // the owning control
+    int32_t LocalColorBits = 0;     // 1..8 with a local table, else 0
+    int32_t Delay = 0;              // milliseconds
+    TGIFDisposal Disposal = gdNone;
+    bool HasLocalPalette = false;
+    bool Interlaced = false;
+    bool Transparent = false;
+    uint8_t TransparentIndex = 0;   // copied whether or not Transparent is set
+    TGIFPalette* Palette = nullptr; // the local table, or the control's GlobalPalette
+    std::unique_ptr<TBitmap> Bitmap;      // 8 bits a pixel; empty until read
+    std::unique_ptr<TBitmap> Mask;        // 1 bit, set where transparent; only when Transparent
+    std::unique_ptr<TBitmap> SavedImage;  // save areas for gdRestorePrevious
+    std::unique_ptr<TBitmap> SavedMask;
+
+private:
+    bool ReadDescriptor(TStream& stream, TGIFPalette& globalPalette);
+    void ApplyControlExtension(const TControlExtension& extension);
+    void BuildBitmaps(TStream& stream);
+
+    std::unique_ptr<TGIFPalette> FLocalPalette;
+};
+
+}  // namespace GIFImage

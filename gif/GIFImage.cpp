@@ -1,0 +1,286 @@
+// TGIFImage: creation, published properties, the reset, the stored "Data" property and
+// what completes a load. Reading is in GIFReader.cpp.
+#include "gif/GIFImage.h"
+
+#include "platform/ClassInfo.h"
+#include "platform/Filer.h"
+#include "platform/MemoryStream.h"
+#include "platform/Published.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/ColorProperty.h"
+#include "platform/ui/WinControl.h"
+#include "platform/ui/Window.h"
+#include "timer/TimerEx.h"
+
+namespace GIFImage {
+
+namespace {
+
+// Version can be read from a layout's point of view but never set or stored.
+TPropInfo VersionProperty()
+{
+    TPropInfo p;
+    p.Name = "Version";
+    p.Set = [](TObject&, const TLayoutValue&, TComponent*) {
+        throw ELayoutError("Property Version is read-only");
+    };
+    p.Get = [](const TObject& o) {
+        return TLayoutValue::OfIdent(static_cast<const TGIFImage&>(o).Version() == gvGIF89a ? "gvGIF89a" : "gvGIF87a");
+    };
+    p.Stored = [](const TObject&) { return false; };
+    return p;
+}
+
+std::unique_ptr<TBitmap> FilledBitmap(int width, int height, bool monochrome, DWORD fill)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    if (monochrome) bitmap->SetMonochrome(true);
+    bitmap->SetSize(width, height);
+    if (!bitmap->Empty()) PatBlt(bitmap->Canvas()->Handle(), 0, 0, width, height, fill);
+    return bitmap;
+}
+
+}  // namespace
+
+const TClassInfo& TGIFImage::StaticClassInfo()
+{
+    static const TClassInfo info = [] {
+        TClassInfo i("TGIFImage", &TGraphicControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TGIFImage(owner); });
+        i.Add(ColorProperty<TControl>("Color", &TControl::Color, &TControl::SetColor, clWindow));
+        i.Add(BoolProperty<TGIFImage>("Animate", &TGIFImage::Animate, &TGIFImage::SetAnimate, false, Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("AutoSize", &TGIFImage::AutoSize, &TGIFImage::SetAutoSize, false,
+                                      Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("Center", &TGIFImage::Center, &TGIFImage::SetCenter, false, Stored::Always));
+        i.Add(IntProperty<TGIFImage, int32_t>("CurrentFrame", &TGIFImage::CurrentFrame, &TGIFImage::SetCurrentFrame,
+                                              1, Stored::Never));
+        i.Add(BoolProperty<TGIFImage>("DoubleBuffered", &TGIFImage::DoubleBuffered, &TGIFImage::SetDoubleBuffered,
+                                      true));
+        i.Add(BoolProperty<TGIFImage>("FirstImageOnly", &TGIFImage::FirstImageOnly, &TGIFImage::SetFirstImageOnly,
+                                      false, Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("Loop", &TGIFImage::Loop, &TGIFImage::SetLoop, false, Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("Opaque", &TGIFImage::Opaque, &TGIFImage::SetOpaque, false, Stored::Always));
+        i.Add(IntProperty<TGIFImage, int32_t>("Speed", &TGIFImage::Speed, &TGIFImage::SetSpeed, 100));
+        i.Add(BoolProperty<TGIFImage>("Stretch", &TGIFImage::Stretch, &TGIFImage::SetStretch, false, Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("StretchRatio", &TGIFImage::StretchRatio, &TGIFImage::SetStretchRatio, false,
+                                      Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("Tile", &TGIFImage::Tile, &TGIFImage::SetTile, false, Stored::Always));
+        i.Add(BoolProperty<TGIFImage>("Threaded", &TGIFImage::Threaded, &TGIFImage::SetThreaded, true));
+        i.Add(EnumProperty<TGIFImage, TThreadPriority>(
+            "ThreadPriority", {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"},
+            &TGIFImage::ThreadPriority, &TGIFImage::SetThreadPriority, tpNormal));
+        i.Add(BoolProperty<TGIFImage>("Visible", &TGIFImage::Visible, &TGIFImage::SetVisible, true));
+        i.Add(VersionProperty());
+        i.Add(EventProperty<TGIFImage, TNotifyEvent>("OnChanging", &TGIFImage::OnChanging));
+        i.Add(EventProperty<TGIFImage, TNotifyEvent>("OnChange", &TGIFImage::OnChange));
+        i.Add(EventProperty<TGIFImage, TProgressEvent>("OnProgress", &TGIFImage::OnProgress));
+        i.Add(EventProperty<TGIFImage, TNotifyEvent>("OnWrapAnimation", &TGIFImage::OnWrapAnimation));
+        i.Add(EventProperty<TControl, TNotifyEvent>("OnClick", &TControl::OnClick));
+        i.Add(EventProperty<TControl, TNotifyEvent>("OnDblClick", &TControl::OnDblClick));
+        i.Add(EventProperty<TControl, TMouseEvent>("OnMouseDown", &TControl::OnMouseDown));
+        i.Add(EventProperty<TControl, TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove));
+        i.Add(EventProperty<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp));
+        return i;
+    }();
+    return info;
+}
+const TClassInfo& TGIFImage::ClassInfo() const { return StaticClassInfo(); }
+
+TGIFImage::TGIFImage(TComponent* owner)
+    : TGraphicControl(owner),
+      FDataStream(std::make_unique<TMemoryStream>()),
+      FWorkStream(std::make_unique<TMemoryStream>())
+{
+    SetBounds(Left(), Top(), 105, 105);
+    FControlStyle &= ~csOpaque;
+    FAnimationTimer = std::make_unique<TTimerEx>(this);
+    FAnimationTimer->SetEnabled(false);
+    // OnTimer is assigned with the frame steps of animation; until then the timer has
+    // nothing to run.
+}
+
+TGIFImage::~TGIFImage()
+{
+    ClearFrames();
+    FAnimationTimer.reset();
+    FWorkStream.reset();
+    FDataStream.reset();
+    FFirstFrameCache.reset();
+    FCompositeMask.reset();
+    FCompositeImage.reset();
+}
+
+TGIFFrame* TGIFImage::Frames(int32_t n) const
+{
+    if (n < 1 || n > MaxFrames) return nullptr;
+    return FFrames[static_cast<size_t>(n - 1)].get();
+}
+
+void TGIFImage::ClearFrames()
+{
+    FEmpty = true;
+    FAnimationTimer->SetEnabled(false);
+    for (int32_t slot = MaxFrames; slot >= 1; --slot) FFrames[static_cast<size_t>(slot - 1)].reset();
+    FDataStream->Clear();
+    FWorkStream->SetPosition(0);
+    FFrameCount = 0;
+    FCurrentFrame = 1;
+    FLoopCount = 1;
+    FIteration = 1;
+    FFirstTick = true;
+    FKeepOnProcessing = true;
+    FColorBits = 0;
+    FHasTransparency = false;
+    FFirstFrameCache.reset();
+}
+
+void TGIFImage::Clear()
+{
+    ClearFrames();
+    FCompositeMask.reset();
+    FCompositeImage.reset();
+    // The opacity decision (UpdateOpaque) joins here with painting.
+    Invalidate();
+}
+
+// Runs after the whole stream has been read and ImageWidth and ImageHeight are known.
+void TGIFImage::CompleteLoad()
+{
+    FCompositeImage.reset();
+    FCompositeImage = FilledBitmap(FImageWidth, FImageHeight, false, BLACKNESS);
+    if (FAutoSize) SetBounds(Left(), Top(), FImageWidth, FImageHeight);
+    FAnimated = FFrameCount > 1;
+    FEmpty = false;
+    // The opacity decision (UpdateOpaque) joins here with painting.
+    FCompositeMask.reset();
+    if (FHasTransparency) FCompositeMask = FilledBitmap(FImageWidth, FImageHeight, true, WHITENESS);
+    FAnimationTimer->SetInterval(1);
+    Changing();
+    // Composing frame CurrentFrame onto the composite (DrawFrame) joins here with composition.
+    Changed();
+    Invalidate();
+    if (TWinControl* parent = Parent(); parent && parent->HandleAllocated())
+        PostMessage(parent->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+}
+
+void TGIFImage::Changing()
+{
+    if (OnChanging) OnChanging(this);
+}
+
+void TGIFImage::Changed()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TGIFImage::DefineProperties(TFiler& filer)
+{
+    TGraphicControl::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        "Data", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); },
+        FDataStream->Size() > 0);
+}
+
+void TGIFImage::ReadData(TStream& stream)
+{
+    uint8_t prefix[4];
+    stream.ReadBuffer(prefix, sizeof prefix);
+    const auto length =
+        static_cast<int32_t>(prefix[0] | prefix[1] << 8 | prefix[2] << 16 | static_cast<uint32_t>(prefix[3]) << 24);
+    if (length <= 0) return;
+    FDataStream->Clear();
+    FDataStream->CopyFrom(stream, length);
+}
+
+void TGIFImage::WriteData(TStream& stream)
+{
+    const auto length = static_cast<uint32_t>(FDataStream->Size());
+    const uint8_t prefix[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    stream.WriteBuffer(prefix, sizeof prefix);
+    if (length > 0) stream.WriteBuffer(FDataStream->Memory(), static_cast<int32_t>(length));
+}
+
+void TGIFImage::Loaded()
+{
+    TGraphicControl::Loaded();
+    if (FDataStream->Size() > 0) LoadFromStream(*FDataStream);
+}
+
+void TGIFImage::SetAutoSize(bool value)
+{
+    if (value == FAutoSize) return;
+    FAutoSize = value;
+    if (FAutoSize && !FEmpty) {
+        SetBounds(Left(), Top(), FImageWidth, FImageHeight);
+        Invalidate();
+    }
+}
+
+void TGIFImage::SetCenter(bool value)
+{
+    if (value == FCenter) return;
+    FCenter = value;
+    Invalidate();
+}
+
+void TGIFImage::SetOpaque(bool value)
+{
+    if (value == FOpaque) return;
+    FOpaque = value;
+    Invalidate();
+}
+
+void TGIFImage::SetStretch(bool value)
+{
+    if (value == FStretch) return;
+    FStretch = value;
+    Invalidate();
+}
+
+void TGIFImage::SetStretchRatio(bool value)
+{
+    if (value == FStretchRatio) return;
+    FStretchRatio = value;
+    Invalidate();
+}
+
+void TGIFImage::SetTile(bool value)
+{
+    if (value == FTile) return;
+    FTile = value;
+    Invalidate();
+}
+
+void TGIFImage::SetVisible(bool value)
+{
+    if (value == FVisible) return;
+    FVisible = value;
+    Invalidate();
+    if (TWinControl* parent = Parent(); parent && parent->HandleAllocated() && GetFocus() == parent->Handle())
+        PostMessage(parent->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+}
+
+void TGIFImage::SetCurrentFrame(int32_t value)
+{
+    if (value == FCurrentFrame || FFrameCount == 0 || value < 1 || value > FFrameCount) return;
+    Changing();
+    // Disposing of the shown frame (DisposeFrame) joins here with composition.
+    FCurrentFrame = value;
+    // Composing the new frame (DrawFrame) and showing it (Repaint) join here with composition.
+    Changed();
+}
+
+// Animate, Loop and Speed only hold their values until the frame steps of animation
+// drive AnimationTimer from them.
+void TGIFImage::SetAnimate(bool value) { FAnimate = value; }
+void TGIFImage::SetLoop(bool value) { FLoop = value; }
+void TGIFImage::SetSpeed(int32_t value) { FSpeed = value < 1 ? 1 : value; }
+
+bool TGIFImage::Threaded() const { return FAnimationTimer->Threaded(); }
+void TGIFImage::SetThreaded(bool value) { FAnimationTimer->SetThreaded(value); }
+TThreadPriority TGIFImage::ThreadPriority() const { return FAnimationTimer->ThreadPriority(); }
+void TGIFImage::SetThreadPriority(TThreadPriority value) { FAnimationTimer->SetThreadPriority(value); }
+
+}  // namespace GIFImage

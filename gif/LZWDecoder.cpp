@@ -1,0 +1,290 @@
+#include "gif/LZWDecoder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "gif/GIFFrame.h"
+#include "gif/GIFImage.h"
+#include "platform/MemoryBudget.h"
+#include "platform/MemoryStream.h"
+
+namespace GIFImage {
+
+TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
+    : FSource(source),
+      FMinimumCodeSize(minimumCodeSize),
+      FClearCode(1 << minimumCodeSize),
+      FEndCode(FClearCode + 1)
+{
+    for (int32_t code = 0; code < TableSize; ++code)
+        FTable[code] = {0, static_cast<uint16_t>(code < FClearCode ? code : 0)};
+    ResetCoder();
+    int32_t length = 0;
+    FEndOfData = !ReadSubBlock(FData, length);
+    FBytesHeld = length;
+    FBitsHeld = 8 * length;
+}
+
+void TLZWDecoder::ResetCoder()
+{
+    for (int32_t code = FClearCode + 2; code < FNextCode; ++code) FTable[code] = {0, 0};
+    FCodeWidth = FMinimumCodeSize + 1;
+    FNextCode = FClearCode + 2;
+    FCodeLimit = 2 * FClearCode;
+    FStackTop = FStackEnd;
+}
+
+bool TLZWDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
+{
+    uint8_t length = 0;
+    bytesRead = 0;
+    if (FSource.Read(&length, 1) != 1 || length == 0) {
+        FTerminatorSeen = true;
+        return false;
+    }
+    FTerminatorSeen = false;
+    bytesRead = FSource.Read(place, length);
+    return true;
+}
+
+// Keeps the last two bytes, which hold every bit not yet taken: a refill happens only when
+// no more than one code's worth (at most 12 bits) is left.
+void TLZWDecoder::RefillData()
+{
+    const uint8_t carried0 = FBytesHeld >= 2 ? FData[FBytesHeld - 2] : 0;
+    const uint8_t carried1 = FBytesHeld >= 1 ? FData[FBytesHeld - 1] : 0;
+    FData[0] = carried0;
+    FData[1] = carried1;
+    int32_t length = 0;
+    FEndOfData = !ReadSubBlock(FData + 2, length);
+    FBitPosition = FBitPosition - FBitsHeld + 16;
+    FBytesHeld = length + 2;
+    FBitsHeld = 8 * FBytesHeld;
+}
+
+int32_t TLZWDecoder::ReadCode()
+{
+    if (FBitPosition + FCodeWidth >= FBitsHeld && !FEndOfData) {
+        // A sub-block shorter than two bytes can leave a code still short: it then takes
+        // its remaining bits from the sub-blocks after it.
+        do RefillData();
+        while (FBitPosition + FCodeWidth > FBitsHeld && !FEndOfData);
+    }
+    if (FBitPosition + FCodeWidth > FBitsHeld) return EndOfData;
+    const uint8_t* p = FData + (FBitPosition >> 3);
+    const uint32_t bits = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+    const auto code = static_cast<int32_t>((bits >> (FBitPosition & 7)) & ((1u << FCodeWidth) - 1));
+    FBitPosition += FCodeWidth;
+    return code;
+}
+
+void TLZWDecoder::SkipToTerminator()
+{
+    uint8_t scratch[255];
+    int32_t length = 0;
+    while (ReadSubBlock(scratch, length)) {
+    }
+}
+
+int32_t TLZWDecoder::FirstPixel()
+{
+    int32_t code;
+    do code = ReadCode();
+    while (code == FClearCode);
+    FFirstChar = FOldCode = code;
+    if (code >= 0) Push(static_cast<uint16_t>(code));
+    return code;
+}
+
+int32_t TLZWDecoder::NextPixel()
+{
+    if (FStackTop == FStackEnd) {
+        const int32_t result = Refill();
+        if (result < 0) return result;
+    }
+    return *FStackTop++;
+}
+
+int32_t TLZWDecoder::Refill()
+{
+    int32_t code = ReadCode();
+    if (code < 0) return code;
+    if (code == FClearCode) {
+        ResetCoder();
+        // Taken as a pixel value whatever it is, even another clear code.
+        code = ReadCode();
+        FFirstChar = FOldCode = code;
+        if (code < 0) return code;
+        Push(static_cast<uint16_t>(code));
+        return 0;
+    }
+    if (code == FEndCode) {
+        if (!FTerminatorSeen) SkipToTerminator();
+        return EndOfImage;
+    }
+    const int32_t incoming = code;
+    if (code >= FNextCode) {
+        // Only NextCode itself is valid here: the previous string plus its own first index.
+        Push(static_cast<uint16_t>(FFirstChar));
+        code = FOldCode;
+    }
+    while (code >= FClearCode) {
+        if (FStackTop == FStack) break;
+        const TEntry entry = FTable[code];
+        Push(entry.Suffix);
+        code = entry.Prefix;
+    }
+    if (FStackTop == FStack) {
+        // Damaged data whose prefix chain runs in a circle: nothing sensible follows.
+        FStackTop = FStackEnd;
+        if (!FTerminatorSeen) SkipToTerminator();
+        return EndOfImage;
+    }
+    FFirstChar = FTable[code].Suffix;
+    Push(static_cast<uint16_t>(FFirstChar));
+    if (FNextCode < TableSize) {
+        FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
+        ++FNextCode;
+        if (FNextCode >= FCodeLimit && FCodeLimit < TableSize) {
+            FCodeLimit *= 2;
+            ++FCodeWidth;
+        }
+    }
+    FOldCode = incoming;
+    return 0;
+}
+
+namespace {
+
+// Where decoded pixels go: the frame's rows in bottom-up order, in the order the stream
+// stores them (plain, or the four interlace passes).
+class TRowWriter {
+public:
+    TRowWriter(TGIFFrame& frame, TMemoryStream& pixels, TMemoryStream* mask)
+        : FWidth(frame.Width),
+          FHeight(frame.Height),
+          FInterlaced(frame.Interlaced),
+          FRowBytes(frame.RowBytes()),
+          FMaskRowBytes(frame.MaskRowBytes()),
+          FTransparentIndex(frame.TransparentIndex)
+    {
+        const int64_t pixelBytes = FRowBytes * FHeight;
+        ReserveCheck(static_cast<uint64_t>(pixelBytes), "GIF frame rows");
+        if (mask) ReserveCheck(static_cast<uint64_t>(FMaskRowBytes * FHeight), "GIF frame mask rows");
+        pixels.SetSize(pixelBytes);
+        FPixels = reinterpret_cast<uint8_t*>(pixels.Memory());
+        if (mask) {
+            mask->SetSize(FMaskRowBytes * FHeight);
+            FMask = reinterpret_cast<uint8_t*>(mask->Memory());
+        }
+    }
+
+    int32_t Row() const { return FY; }
+    bool Complete() const { return FComplete; }
+
+    // Stores up to the end of the current row; returns how many values were taken.
+    int32_t Put(const uint16_t* values, int32_t count)
+    {
+        const int32_t n = std::min(count, FWidth - FX);
+        const int64_t row = FHeight - 1 - FY;
+        uint8_t* out = FPixels + row * FRowBytes + FX;
+        for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(values[i]);
+        if (FMask) {
+            // The whole value counts: an index past 8 bits never matches.
+            uint8_t* maskRow = FMask + row * FMaskRowBytes;
+            for (int32_t i = 0; i < n; ++i)
+                if (values[i] == FTransparentIndex) {
+                    const int32_t x = FX + i;
+                    maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                }
+        }
+        FX += n;
+        return n;
+    }
+
+    bool RowFull() const { return FX == FWidth; }
+
+    void NextRow()
+    {
+        static constexpr int32_t PassStart[4] = {0, 4, 2, 1};
+        static constexpr int32_t PassStep[4] = {8, 8, 4, 2};
+        FX = 0;
+        if (!FInterlaced) {
+            FComplete = ++FY >= FHeight;
+            return;
+        }
+        FY += PassStep[FPass];
+        while (FY >= FHeight) {
+            if (++FPass > 3) {
+                FComplete = true;
+                return;
+            }
+            FY = PassStart[FPass];
+        }
+    }
+
+private:
+    const int32_t FWidth;
+    const int32_t FHeight;
+    const bool FInterlaced;
+    const int64_t FRowBytes;
+    const int64_t FMaskRowBytes;
+    const uint16_t FTransparentIndex;
+    uint8_t* FPixels = nullptr;
+    uint8_t* FMask = nullptr;
+    int32_t FX = 0;
+    int32_t FY = 0;
+    int FPass = 0;
+    bool FComplete = false;
+};
+
+// Leaves both streams positioned after their rows, as if the rows had been written to them,
+// however the decode ends.
+class TStreamEnds {
+public:
+    TStreamEnds(TMemoryStream& pixels, TMemoryStream* mask) : FPixels(pixels), FMask(mask) {}
+    ~TStreamEnds()
+    {
+        FPixels.Seek(0, soEnd);
+        if (FMask) FMask->Seek(0, soEnd);
+    }
+    TStreamEnds(const TStreamEnds&) = delete;
+    TStreamEnds& operator=(const TStreamEnds&) = delete;
+
+private:
+    TMemoryStream& FPixels;
+    TMemoryStream* FMask;
+};
+
+}  // namespace
+
+void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, TMemoryStream* mask)
+{
+    uint8_t minimumCodeSize = 0;  // data cut off before this byte decodes as no data
+    source.Read(&minimumCodeSize, 1);
+    if (minimumCodeSize > 11) return;
+    TStreamEnds ends(pixels, mask);
+    auto decoder = std::make_unique<TLZWDecoder>(source, minimumCodeSize);
+    TRowWriter rows(frame, pixels, frame.Transparent ? mask : nullptr);
+    TGIFImage& image = *frame.Image;
+    const bool rowProgress =
+        static_cast<bool>(image.OnProgress) && static_cast<int64_t>(frame.Width) * frame.Height > 100000;
+    const int32_t rowStepMask = frame.Width <= 320 ? 63 : 31;
+
+    if (decoder->FirstPixel() < 0) return;
+    for (;;) {
+        decoder->Consume(rows.Put(decoder->Pending(), decoder->PendingCount()));
+        if (rows.RowFull()) {
+            if (rowProgress && (rows.Row() & rowStepMask) == 0) image.Progress();
+            rows.NextRow();
+            if (rows.Complete()) break;
+        }
+        if (decoder->PendingCount() == 0 && decoder->Refill() < 0) return;
+    }
+    // Codes after the last row are decoded and dropped up to the end code or the end of
+    // the data, so the stream is left after the terminator.
+    do decoder->Consume(decoder->PendingCount());
+    while (decoder->Refill() >= 0);
+}
+
+}  // namespace GIFImage

@@ -1,0 +1,108 @@
+#pragma once
+// The LZW decoder of one frame's image data: variable-length codes, least significant bit
+// first, carried in data sub-blocks (a length byte, then that many bytes; a length of 0
+// ends the data).
+//
+//   minimum code size (1 byte) | sub-block | sub-block | ... | 00
+//
+// The decoder writes every pixel straight to its final place in bottom-up rows padded to
+// 4 bytes, the layout a device-independent bitmap keeps, so nothing is reordered later.
+#include <cstdint>
+
+class TMemoryStream;
+class TStream;
+
+namespace GIFImage {
+
+class TGIFFrame;
+
+// Decodes the image data at the source's position (the minimum code size byte) up to and
+// including its terminator into Height x RowBytes bytes of pixel rows and, when mask is
+// given, Height x MaskRowBytes bytes of mask rows (bit set = transparent). Both streams must
+// be empty. A minimum code size of 12 or more decodes nothing and writes nothing: no table
+// entry could ever be made, and such a frame fails as its bitmap lacks its rows.
+void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, TMemoryStream* mask);
+
+// The coder state and its three inner steps. Codes come from the source's sub-blocks as
+// one bit stream, whatever the sub-blocks' lengths.
+class TLZWDecoder {
+public:
+    static constexpr int32_t TableSize = 4096;
+    static constexpr int32_t EndOfData = -1;  // NextPixel and ReadCode: the data ran out
+    static constexpr int32_t EndOfImage = -2; // NextPixel: the end code, or a string that
+                                              // cannot be expanded (see NextPixel)
+
+    // minimumCodeSize must be 11 or less. Reads the first sub-block.
+    TLZWDecoder(TStream& source, int minimumCodeSize);
+    TLZWDecoder(const TLZWDecoder&) = delete;
+    TLZWDecoder& operator=(const TLZWDecoder&) = delete;
+
+    // Reads one sub-block to place (at least 255 bytes of room) and says how many bytes
+    // came. False at the terminator, and at the end of the stream, which ends the data as a
+    // terminator would; a sub-block cut by the end of the stream gives what is there.
+    bool ReadSubBlock(uint8_t* place, int32_t& bytesRead);
+    // The next code, or EndOfData when the data holds no whole code any more.
+    int32_t ReadCode();
+    // The next colour index (the whole value, which may exceed 8 bits in damaged data),
+    // EndOfData or EndOfImage. A string longer than the stack, which only a prefix chain
+    // that runs in a circle can make, ends the image as the end code does.
+    int32_t NextPixel();
+
+    // Bulk access for the row writer: the pixels NextPixel would hand out next, in order,
+    // are Pending()[0 .. PendingCount()). Refill expands the next code when none are
+    // pending and returns 0, or a negative NextPixel result.
+    int32_t Refill();
+    const uint16_t* Pending() const { return FStackTop; }
+    int32_t PendingCount() const { return static_cast<int32_t>(FStackEnd - FStackTop); }
+    void Consume(int32_t count) { FStackTop += count; }
+
+    // The value that starts the image: leading clear codes skipped, the code after them
+    // taken as it is. A value that is not negative is left pending, as the first pixel.
+    int32_t FirstPixel();
+
+    int32_t ClearCode() const { return FClearCode; }
+    int32_t EndCode() const { return FEndCode; }
+    int32_t NextCode() const { return FNextCode; }
+    int32_t CodeWidth() const { return FCodeWidth; }
+
+private:
+    struct TEntry {
+        uint16_t Prefix;  // code of the string without its last index
+        uint16_t Suffix;  // last index of the string
+    };
+
+    void ResetCoder();
+    void RefillData();
+    void SkipToTerminator();
+    void Push(uint16_t value) { *--FStackTop = value; }
+
+    TStream& FSource;
+    const int32_t FMinimumCodeSize;
+    int32_t FClearCode;
+    int32_t FEndCode;
+    int32_t FNextCode = 0;
+    int32_t FCodeWidth = 0;
+    int32_t FCodeLimit = 0;
+    int32_t FFirstChar = 0;
+    int32_t FOldCode = 0;
+
+    // Invariant: entries at or above FNextCode, and those of the clear and end codes, are
+    // zero; entries below FClearCode hold their own index as suffix. A reset therefore only
+    // clears the entries made since the last one.
+    TEntry FTable[TableSize];
+    // Grows downwards, so the string of one code lies in output order at [FStackTop, end).
+    uint16_t FStack[TableSize];
+    uint16_t* FStackTop = nullptr;
+    uint16_t* const FStackEnd = FStack + TableSize;
+
+    // The last two bytes of the previous sub-block, then the current one; a code may start
+    // in the carried bytes. Room past the end lets a code be read with one 4-byte load.
+    uint8_t FData[2 + 255 + 4] = {};
+    int32_t FBitPosition = 0;
+    int32_t FBitsHeld = 0;
+    int32_t FBytesHeld = 0;
+    bool FTerminatorSeen = false;
+    bool FEndOfData = false;
+};
+
+}  // namespace GIFImage
