@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -37,8 +36,11 @@ struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
-    long maxResidentKiB = 0;
 };
+
+// GNU time measures the tool as its own child. Our own wait4 cannot: a spawned child's peak
+// memory counts the memory of the process that spawned it, here the whole test program.
+constexpr const char* TimeProgram = "/usr/bin/time";
 
 class PakTool : public testing::Test {
 protected:
@@ -47,7 +49,20 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(ToolPath())) << ToolPath() << " is missing: build corvessa-pak";
     }
 
-    Outcome Run(const std::vector<std::string>& args)
+    Outcome Run(const std::vector<std::string>& args) { return Spawn(ToolPath().string(), args); }
+
+    // Runs the tool under GNU time and returns its peak resident memory in KiB.
+    long PeakMemoryKiB(const std::vector<std::string>& args)
+    {
+        const fs::path report = work.Path() / ".peak";
+        std::vector<std::string> timed{"-f", "%M", "-o", report.string(), ToolPath().string()};
+        timed.insert(timed.end(), args.begin(), args.end());
+        const Outcome o = Spawn(TimeProgram, timed);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return std::stol(ReadHostFile(report));
+    }
+
+    Outcome Spawn(const std::string& program, const std::vector<std::string>& args)
     {
         const fs::path out = work.Path() / ".stdout", err = work.Path() / ".stderr";
         posix_spawn_file_actions_t actions;
@@ -55,8 +70,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string tool = ToolPath().string();
-        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> env;
@@ -71,12 +85,10 @@ protected:
         env.push_back(nullptr);
         pid_t pid;
         Outcome outcome;
-        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
             int status = 0;
-            rusage usage{};
-            wait4(pid, &status, 0, &usage);
+            waitpid(pid, &status, 0);
             outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            outcome.maxResidentKiB = usage.ru_maxrss;
         }
         posix_spawn_file_actions_destroy(&actions);
         outcome.out = ReadHostFile(out);
@@ -310,18 +322,15 @@ TEST_F(PakTool, CreateRefusesTwoGiB)
 
 TEST_F(PakTool, MemoryDoesNotGrowWithTheMembers)
 {
+    if (access(TimeProgram, X_OK) != 0) GTEST_SKIP() << "needs GNU time (Debian package time)";
     // An address-sanitized tool would otherwise keep every freed chunk buffer in quarantine.
     extraEnvironment.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
     const fs::path zeros = work.Path() / "zeros.bin";
     std::ofstream(zeros).close();
     fs::resize_file(zeros, 128 << 20);
-    const Outcome created = Run({"create", P("z.pak"), zeros.string(), "--level", "1"});
-    ASSERT_EQ(created.status, 0) << created.err;
-    const Outcome extracted = Run({"extract", P("z.pak"), P("out")});
-    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_LT(PeakMemoryKiB({"create", P("z.pak"), zeros.string(), "--level", "1"}), 48 << 10);
+    EXPECT_LT(PeakMemoryKiB({"extract", P("z.pak"), P("out")}), 48 << 10);
     EXPECT_EQ(fs::file_size(work.Path() / "out" / "zeros.bin"), 128u << 20);
-    EXPECT_LT(created.maxResidentKiB, 64 << 10);
-    EXPECT_LT(extracted.maxResidentKiB, 64 << 10);
 }
 
 TEST_F(PakTool, CommandLineMistakes)
