@@ -1,10 +1,10 @@
 #include "platform/CommandLine.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/ui/Backend.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv)
 {
     SetCommandLine(argc, argv);
-    UseSdlBackendByDefault();
+    UseDisplayBackend();
     return RunProgram();
 }

@@ -284,4 +284,4 @@ namespace {
 std::unique_ptr<TBackend> MakeSdlBackend() { return std::make_unique<TSdlBackend>(); }
 }  // namespace
 
-void UseSdlBackendByDefault() { SetDefaultBackendFactory(MakeSdlBackend); }
+void UseDisplayBackend() { SetDefaultBackendFactory(MakeSdlBackend); }

@@ -36,5 +36,3 @@ private:
     uint32_t FWakeEvent = 0;
 };
 
-// Makes SDL the backend used when none was chosen.
-void UseSdlBackendByDefault();

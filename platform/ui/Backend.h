@@ -67,3 +67,6 @@ TBackend& Backend();
 bool HasBackend();
 // The factory used when no backend was set when one is first needed.
 void SetDefaultBackendFactory(std::unique_ptr<TBackend> (*factory)());
+// Makes the real display the default backend; the display library that the program links
+// provides it (platform_sdl), so programs need not know which one that is.
+void UseDisplayBackend();
