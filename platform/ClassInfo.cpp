@@ -27,6 +27,23 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, Factory facto
     registry.byName[UpperCase(FName)] = this;
 }
 
+TClassInfo::TClassInfo(const TClassInfo& other)
+    : FName(other.FName), FParent(other.FParent), FFactory(other.FFactory), FProperties(other.FProperties),
+      FMethods(other.FMethods), FFields(other.FFields)
+{
+    auto& registry = GlobalRegistry();
+    std::lock_guard guard(registry.lock);
+    registry.byName[UpperCase(FName)] = this;
+}
+
+TClassInfo::~TClassInfo()
+{
+    auto& registry = GlobalRegistry();
+    std::lock_guard guard(registry.lock);
+    auto it = registry.byName.find(UpperCase(FName));
+    if (it != registry.byName.end() && it->second == this) registry.byName.erase(it);
+}
+
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const
 {
     for (const TClassInfo* c = this; c; c = c->FParent)

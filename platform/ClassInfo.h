@@ -49,6 +49,12 @@ public:
     using Factory = std::function<TComponent*(TComponent* owner)>;
 
     TClassInfo(std::string name, const TClassInfo* parent, Factory factory = nullptr);
+    // The registry holds the address of the newest object of a name: a copy registers
+    // itself in place of its source, and a destroyed one leaves, so an info may be built
+    // in a local and returned.
+    TClassInfo(const TClassInfo& other);
+    TClassInfo& operator=(const TClassInfo&) = delete;
+    ~TClassInfo();
 
     const std::string& Name() const { return FName; }
     const TClassInfo* Parent() const { return FParent; }
