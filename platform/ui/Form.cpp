@@ -67,10 +67,10 @@ TForm::~TForm()
         try {
             OnDestroy(this);
         } catch (...) {
-            Application->HandleException(this);
+            if (Application) Application->HandleException(this);
         }
     }
-    Application->FormDestroyed(this);
+    if (Application) Application->FormDestroyed(this);
 }
 
 void TForm::InitializeForm()
