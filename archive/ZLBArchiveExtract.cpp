@@ -72,12 +72,14 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     // An empty destination would put the member wherever the current folder happens to be.
     const std::string dir = MemberDirectory(entry, destDir);
     if (dir.empty()) throw DestinationError();
-    ForceDirectories(dir);
-    if (!DirectoryExists(dir)) throw DestinationError();
+    // ForceDirectories answers whether the directory exists afterwards.
+    if (!ForceDirectories(dir)) throw DestinationError();
 
     const std::string target = dir + "\\" + name;
     bool replace = true;
-    if (FileExists(target) && OnReplaceFile) {
+    // Asking the file system only when a handler could be told saves a case-insensitive
+    // search of the folder for every new member.
+    if (OnReplaceFile && FileExists(target)) {
         replace = false;
         OnReplaceFile(target, replace);
     }
