@@ -47,6 +47,15 @@ TPropInfo TControl::ColorPropertyInfo(TColor def)
     return p;
 }
 
+void TControl::PublishMouseEvents(TClassInfo& info)
+{
+    info.Add(EventProperty<TControl, TNotifyEvent>("OnClick", &TControl::OnClick));
+    info.Add(EventProperty<TControl, TNotifyEvent>("OnDblClick", &TControl::OnDblClick));
+    info.Add(EventProperty<TControl, TMouseEvent>("OnMouseDown", &TControl::OnMouseDown));
+    info.Add(EventProperty<TControl, TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove));
+    info.Add(EventProperty<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp));
+}
+
 TPropInfo TControl::FontPropertyInfo()
 {
     TPropInfo p = ObjectProperty<TControl, TFont>("Font", &TControl::Font);

@@ -86,6 +86,8 @@ public:
     // take them from its parent.
     static TPropInfo ColorPropertyInfo(TColor def);
     static TPropInfo FontPropertyInfo();
+    // Publishes OnClick, OnDblClick, OnMouseDown, OnMouseMove and OnMouseUp.
+    static void PublishMouseEvents(TClassInfo& info);
 
 protected:
     // Hooks for descendants; each default fires the matching event when assigned.

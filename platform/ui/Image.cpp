@@ -14,11 +14,7 @@ const TClassInfo& TImage::StaticClassInfo()
         i.Add(ObjectProperty<TImage, TPicture>("Picture", &TImage::Picture));
         i.Add(BoolProperty<TImage>("Stretch", &TImage::Stretch, &TImage::SetStretch, false));
         i.Add(BoolProperty<TControl>("Visible", &TControl::Visible, &TControl::SetVisible, true));
-        i.Add(EventProperty<TControl, TNotifyEvent>("OnClick", &TControl::OnClick));
-        i.Add(EventProperty<TControl, TNotifyEvent>("OnDblClick", &TControl::OnDblClick));
-        i.Add(EventProperty<TControl, TMouseEvent>("OnMouseDown", &TControl::OnMouseDown));
-        i.Add(EventProperty<TControl, TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove));
-        i.Add(EventProperty<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp));
+        PublishMouseEvents(i);
         return i;
     }();
     return info;

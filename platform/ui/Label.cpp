@@ -21,8 +21,7 @@ const TClassInfo& TLabel::StaticClassInfo()
         i.Add(BoolProperty<TControl>("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true));
         i.Add(BoolProperty<TLabel>("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false));
         i.Add(BoolProperty<TControl>("Visible", &TControl::Visible, &TControl::SetVisible, true));
-        i.Add(EventProperty<TControl, TNotifyEvent>("OnClick", &TControl::OnClick));
-        i.Add(EventProperty<TControl, TMouseEvent>("OnMouseDown", &TControl::OnMouseDown));
+        PublishMouseEvents(i);
         return i;
     }();
     return info;

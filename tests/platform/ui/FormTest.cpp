@@ -96,18 +96,41 @@ TEST(Forms, CreateFormSetsTheReferenceBeforeTheCreationStep)
     gReference = nullptr;
 }
 
-TEST(Forms, PaintsItsColourThenEachControlClippedToItsBoundsInZOrder)
-{
+// A shown form with two overlapping controls: lower at (10, 10, 30 x 20), upper above it at
+// (30, 15, 20 x 20).
+class TwoSwatches : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        lower = AddSwatch("lower", clRed, Bounds(10, 10, 30, 20));
+        upper = AddSwatch("upper", clLime, Bounds(30, 15, 20, 20));
+        form.Show();
+        app.ProcessMessages();
+        scope.log.clear();
+    }
+    Swatch* AddSwatch(const std::string& name, TColor colour, const TRect& bounds)
+    {
+        auto* swatch = new Swatch(&form, name, colour);
+        swatch->SetParent(&form);
+        swatch->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return swatch;
+    }
+    void Click(int x, int y)
+    {
+        app.Backend().MouseDown(form.Handle(), x, y);
+        app.Backend().MouseUp(form.Handle(), x, y);
+        app.ProcessMessages();
+    }
+
     HeadlessApp app;
-    TestForm form(nullptr);
-    auto* lower = new Swatch(&form, "lower", clRed);
-    lower->SetParent(&form);
-    lower->SetBounds(10, 10, 30, 20);
-    auto* upper = new Swatch(&form, "upper", clLime);
-    upper->SetParent(&form);
-    upper->SetBounds(30, 15, 20, 20);
-    form.Show();
-    app.ProcessMessages();
+    LogScope scope;
+    TestForm form{nullptr};
+    Swatch* lower = nullptr;
+    Swatch* upper = nullptr;
+};
+
+TEST_F(TwoSwatches, FormPaintsItsColourThenEachControlClippedToItsBoundsInZOrder)
+{
     EXPECT_EQ(ScreenPixel(app, 5, 5), 0x0000FFu) << "the form's colour";
     EXPECT_EQ(ScreenPixel(app, 15, 15), 0xFF0000u) << "lower control";
     EXPECT_EQ(ScreenPixel(app, 35, 20), 0x00FF00u) << "upper control drawn over the lower";
@@ -115,55 +138,27 @@ TEST(Forms, PaintsItsColourThenEachControlClippedToItsBoundsInZOrder)
     EXPECT_EQ(ScreenPixel(app, 55, 20), 0x0000FFu) << "upper control's paint stays inside its bounds";
 }
 
-TEST(Forms, MouseGoesToTheTopmostVisibleControlInItsOwnCoordinates)
+TEST_F(TwoSwatches, MouseGoesToTheTopmostVisibleControlInItsOwnCoordinates)
 {
-    HeadlessApp app;
-    LogScope scope;
-    TestForm form(nullptr);
-    auto* lower = new Swatch(&form, "lower", clRed);
-    lower->SetParent(&form);
-    lower->SetBounds(10, 10, 30, 20);
-    auto* upper = new Swatch(&form, "upper", clLime);
-    upper->SetParent(&form);
-    upper->SetBounds(30, 15, 20, 20);
-    form.Show();
-    app.ProcessMessages();
-    scope.log.clear();
-    HWND w = form.Handle();
-    app.Backend().MouseDown(w, 35, 20);
-    app.Backend().MouseUp(w, 35, 20);
-    app.Backend().MouseDown(w, 12, 12);
-    app.Backend().MouseUp(w, 12, 12);
-    app.ProcessMessages();
+    Click(35, 20);
+    Click(12, 12);
     upper->Hide();
-    app.Backend().MouseDown(w, 35, 20);
-    app.Backend().MouseUp(w, 35, 20);
-    app.Backend().MouseDown(w, 90, 70);
-    app.Backend().MouseUp(w, 90, 70);
-    app.ProcessMessages();
+    Click(35, 20);
+    Click(90, 70);
     EXPECT_EQ(scope.log, (std::vector<std::string>{"upper.down 5,5", "upper.click", "lower.down 2,2", "lower.click",
                                                    "lower.down 25,10", "lower.click", "form.down 90,70",
                                                    "form.click"}));
 }
 
-TEST(Forms, AControlThatTookAPressKeepsTheMouseUntilRelease)
+TEST_F(TwoSwatches, AControlThatTookAPressKeepsTheMouseUntilRelease)
 {
-    HeadlessApp app;
-    LogScope scope;
-    TestForm form(nullptr);
-    auto* swatch = new Swatch(&form, "swatch", clRed);
-    swatch->SetParent(&form);
-    swatch->SetBounds(10, 10, 20, 20);
-    form.Show();
-    app.ProcessMessages();
-    scope.log.clear();
     HWND w = form.Handle();
     app.Backend().MouseDown(w, 15, 15);
     app.Backend().MouseMove(w, 60, 50);
     app.Backend().MouseUp(w, 60, 50);  // released outside: no click
     app.Backend().MouseMove(w, 61, 50);
     app.ProcessMessages();
-    EXPECT_EQ(scope.log, (std::vector<std::string>{"swatch.down 5,5", "swatch.move 50,40"}));
+    EXPECT_EQ(scope.log, (std::vector<std::string>{"lower.down 5,5", "lower.move 50,40"}));
 }
 
 TEST(Forms, ScreenCentredFormAndMaximisedForm)
