@@ -1,5 +1,6 @@
 #include "archive/ZLBArchive.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "archive/DecompressionStream.h"
@@ -8,6 +9,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/FileStream.h"
 #include "platform/Format.h"
+#include "platform/MemoryBudget.h"
 #include "platform/MemoryStream.h"
 #include "platform/Published.h"
 
@@ -192,6 +194,7 @@ void TZLBArchive::LoadPackedFileList(TStream& file, int64_t archiveSize)
     if (FTrailer.RegistrySize < 0 || FTrailer.RegistrySize > archiveSize - TrailerSize || total > INT32_MAX)
         throw EFileListError();
     if (count == 0) return;
+    ReserveCheck(static_cast<uint64_t>(total), "archive file list");
     file.SetPosition(archiveSize - TrailerSize - FTrailer.RegistrySize);
     TDecompressionStream inflater(file);
     TMemoryStream list;

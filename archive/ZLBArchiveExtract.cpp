@@ -1,4 +1,5 @@
 // TZLBArchive::ExtractAll and the steps of one member.
+#include <algorithm>
 #include <memory>
 
 #include "archive/DecompressionStream.h"
