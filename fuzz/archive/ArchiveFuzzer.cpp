@@ -7,6 +7,9 @@
 //   <root>/drives/          the drive letters, so c: and its kin stay inside too
 // Every level from <root> down to out/ is checked for strangers after each input.
 //
+// Run with a scratch corpus first (libFuzzer adds to it) and the seeds after it:
+//   archive_fuzzer /tmp/pak-corpus fuzz/archive/seeds -max_total_time=600
+//
 // The mutator mends ArchiveCRC after most mutations; without that almost every input would
 // stop at the integrity check and the file list and members would never be reached.
 #include <zlib.h>
