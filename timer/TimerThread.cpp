@@ -67,17 +67,9 @@ bool TTimerThread::TickWanted() const
 
 void TTimerThread::HandOver()
 {
-    // Synchronize holds the request back while this worker is suspended, and the main
-    // thread suspends it before any change takes effect, so a stopped timer never sees it.
-    Synchronize([this] {
-        if (FStopping) return;
-        FInHandOver = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{FInHandOver};
-        FOwnerTimer->RunTick();
-    });
+    // Synchronize holds the request back while this worker is suspended: a tick queued
+    // just before the timer was stopped stays unserved until it is armed again.
+    Synchronize([this] { ServeOnMainThread([this] { FOwnerTimer->RunTick(); }); });
 }
 
 void TTimerThread::TickHere()
@@ -97,16 +89,21 @@ void TTimerThread::TickHere()
 void TTimerThread::ReportOnMainThread(std::exception_ptr error)
 {
     // The error box belongs to the main thread; the worker waits until it is dismissed,
-    // as it waits for a handed-over tick. A timer that is going away drops the report.
-    Synchronize([this, error] {
-        if (FStopping) return;
-        FInHandOver = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{FInHandOver};
-        FOwnerTimer->ReportTickError(error);
-    });
+    // as it waits for a handed-over tick. Unlike a tick, the report is shown even if the
+    // timer was stopped meanwhile; only a timer that is going away drops it.
+    SynchronizeCall([this, error] { ServeOnMainThread([&] { FOwnerTimer->ReportTickError(error); }); },
+                    static_cast<const TThread*>(this));
+}
+
+void TTimerThread::ServeOnMainThread(const std::function<void()>& work)
+{
+    if (FStopping) return;
+    FInHandOver = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FInHandOver};
+    work();
 }
 
 void TTimerThread::ParkWhileIdle()

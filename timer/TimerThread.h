@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 
 #include "platform/Thread.h"
@@ -53,6 +54,8 @@ private:
     void HandOver();
     void TickHere();
     void ReportOnMainThread(std::exception_ptr error);
+    // Runs work on the main thread for one of this worker's hand-overs, unless stopping.
+    void ServeOnMainThread(const std::function<void()>& work);
     void ParkWhileIdle();
     void MarkBodyEnded();
 

@@ -121,6 +121,7 @@ TEST(ThreadedTimer, AHandlerThatChangesItsTimerRunsWhileTheWorkerWaitsAndTheNext
 TEST(ThreadedTimer, SwitchingToTheWindowInsideItsOwnTickLetsThatTickFinishAndTheWindowTakeOver)
 {
     HeadlessApp app;
+    Watchdog watchdog(60s);  // joining the worker from inside its own tick would hang
     TickLog log;
     auto timer = MakeQuickTimer(20);
     timer->SetOnTimer(log.Handler([&](TObject*) {
@@ -180,6 +181,7 @@ struct PriorityCase {
     TThreadPriority priority;
     int nice;
 };
+void PrintTo(const PriorityCase& c, std::ostream* os) { *os << c.name; }
 
 class WorkerPriority : public ::testing::TestWithParam<PriorityCase> {};
 
@@ -190,12 +192,14 @@ TEST_P(WorkerPriority, TheWorkerRunsAtTheMappedHostPriorityAsFarAsTheHostAllows)
     const int baseNice = getpriority(PRIO_PROCESS, 0);  // this thread's, on Linux
     ASSERT_EQ(errno, 0);
     std::atomic<int> workerNice{1000};
-    auto timer = MakeQuickTimer(20);
-    timer->SetThreadPriority(GetParam().priority);
-    timer->SetThreadSafe(true);
     TickLog log;
+    auto timer = MakeQuickTimer(20);
+    timer->SetThreadSafe(true);
     timer->SetOnTimer(log.Handler([&](TObject*) { workerNice = getpriority(PRIO_PROCESS, 0); }));
-    ASSERT_TRUE(log.WaitForCount(2, 10s)) << "a refused change is not an error: the worker goes on";
+    ASSERT_TRUE(log.WaitForCount(1, 10s));
+    timer->SetThreadPriority(GetParam().priority);  // applied to the worker that is running
+    const size_t before = log.Count();
+    ASSERT_TRUE(log.WaitForCount(before + 2, 10s)) << "a refused change is not an error: the worker goes on";
     EXPECT_EQ(timer->Worker()->Priority(), GetParam().priority);
     const int wanted = GetParam().nice;
     if (wanted >= baseNice)

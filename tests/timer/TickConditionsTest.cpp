@@ -21,6 +21,7 @@ struct MissingCondition {
     // ...and supplies it afterwards.
     std::function<void(TTimerEx&, TickLog&)> supply;
 };
+void PrintTo(const MissingCondition& c, std::ostream* os) { *os << c.name; }
 
 const MissingCondition kMissing[] = {
     {"Disabled",

@@ -21,6 +21,7 @@ struct Way {
     bool threaded;
     bool threadSafe;
 };
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
 class FailingTick : public ::testing::TestWithParam<Way> {};
 

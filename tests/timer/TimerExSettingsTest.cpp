@@ -160,6 +160,7 @@ struct SetterCase {
     std::function<void(TTimerEx&)> set;
     bool rearms;
 };
+void PrintTo(const SetterCase& c, std::ostream* os) { *os << c.name; }
 
 class ThreadedSetter : public ::testing::TestWithParam<SetterCase> {};
 

@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -19,37 +15,6 @@ using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
-
-// Ends the program with a message when a test is still running after the limit: a hang
-// in a worker's join cannot be caught by the message loop's own time limit.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit)
-        : FThread([this, limit] {
-              std::unique_lock lock(FLock);
-              if (!FDone.wait_for(lock, limit, [this] { return FFinished; })) {
-                  std::fprintf(stderr, "timer test hung for %lld s\n", static_cast<long long>(limit.count()));
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard guard(FLock);
-            FFinished = true;
-        }
-        FDone.notify_all();
-        FThread.join();
-    }
-
-private:
-    std::mutex FLock;
-    std::condition_variable FDone;
-    bool FFinished = false;
-    std::thread FThread;
-};
 
 TEST(TimerShutdown, NoHandedOverTickStartsOnceDestructionBegins)
 {

@@ -3,6 +3,8 @@
 // already sleeps a short interval.
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +64,39 @@ private:
     mutable std::mutex FLock;
     std::condition_variable FChanged;
     std::vector<Tick> FTicks;
+};
+
+// Ends the program with a message when a test is still running after the limit: a hang
+// while a worker is joined is out of reach of the message loop's own time limit.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : FThread([this, limit] {
+              std::unique_lock lock(FLock);
+              if (!FDone.wait_for(lock, limit, [this] { return FFinished; })) {
+                  std::fprintf(stderr, "timer test hung for %lld s\n", static_cast<long long>(limit.count()));
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard guard(FLock);
+            FFinished = true;
+        }
+        FDone.notify_all();
+        FThread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex FLock;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::thread FThread;
 };
 
 inline std::chrono::milliseconds Millis(Clock::duration d)

@@ -61,13 +61,25 @@ TEST_F(WindowTimerTest, AnIntervalChangedMidPeriodRestartsThePeriodAtOnce)
     EXPECT_EQ(After(10ms), 3u);
 }
 
-TEST_F(WindowTimerTest, ATimerMessageRunsATickWhateverItsIdentifier)
+TEST_F(WindowTimerTest, ATimerMessageRunsATickWhateverItsIdentifierButOnlyWhileEnabled)
 {
     timer.SetOnTimer(log.Handler());
     SendMessage(timer.WindowHandle(), WM_TIMER, 42, 0);
     EXPECT_EQ(log.Count(), 1u);
     SendMessage(timer.WindowHandle(), WM_PAINT, 0, 0);
     EXPECT_EQ(log.Count(), 1u);
+    // A tick already on its way when the timer is disabled does nothing.
+    timer.SetEnabled(false);
+    SendMessage(timer.WindowHandle(), WM_TIMER, 1, 0);
+    EXPECT_EQ(log.Count(), 1u);
+}
+
+TEST_F(WindowTimerTest, AFailingTickIsReportedAndTheWindowProcedureReturnsNormally)
+{
+    timer.SetOnTimer([](TObject*) { throw EInvalidOperation("Tick failed"); });
+    EXPECT_NO_THROW(SendMessage(timer.WindowHandle(), WM_TIMER, 1, 0));
+    ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
+    EXPECT_EQ(app.Backend().MessageBoxes()[0].text, "Tick failed.");
 }
 
 TEST_F(WindowTimerTest, ARefusedTimerRaisesFromTheSetterKeepsTheValueAndTheWindowAndNeverTicks)
