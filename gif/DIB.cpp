@@ -1,8 +1,8 @@
 #include "gif/DIB.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "platform/MemoryBudget.h"
 #include "platform/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -50,30 +50,69 @@ void TDIBHeader::SetColor(int index, uint8_t red, uint8_t green, uint8_t blue)
     entry[3] = 0;
 }
 
+namespace {
+
+// The BMP file as the bitmap reads it: the headers, then the rows read where they lie, so a
+// large frame's rows are not copied once more on their way into the bitmap.
+class TDIBFileStream : public TStream {
+public:
+    TDIBFileStream(const uint8_t* headers, int64_t headerSize, const char* rows, int64_t rowSize)
+        : FHeaders(headers), FHeaderSize(headerSize), FRows(rows), FRowSize(rowSize)
+    {
+    }
+
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        auto* out = static_cast<uint8_t*>(buffer);
+        int32_t done = 0;
+        while (done < count && FPosition >= 0 && FPosition < FHeaderSize + FRowSize) {
+            const bool inHeaders = FPosition < FHeaderSize;
+            const int64_t left = inHeaders ? FHeaderSize - FPosition : FHeaderSize + FRowSize - FPosition;
+            const auto n = static_cast<int32_t>(std::min<int64_t>(left, count - done));
+            const uint8_t* from = inHeaders ? FHeaders + FPosition
+                                            : reinterpret_cast<const uint8_t*>(FRows) + (FPosition - FHeaderSize);
+            std::memcpy(out + done, from, static_cast<size_t>(n));
+            done += n;
+            FPosition += n;
+        }
+        return done;
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        switch (origin) {
+        case soBeginning: FPosition = offset; break;
+        case soCurrent: FPosition += offset; break;
+        case soEnd: FPosition = FHeaderSize + FRowSize + offset; break;
+        }
+        return FPosition;
+    }
+
+private:
+    const uint8_t* FHeaders;
+    int64_t FHeaderSize;
+    const char* FRows;
+    int64_t FRowSize;
+    int64_t FPosition = 0;
+};
+
+}  // namespace
+
 void LoadDIB(TBitmap& bitmap, const TDIBHeader& header, TMemoryStream& rows)
 {
     constexpr uint32_t FileHeaderBytes = 14;
     const uint32_t headerBytes = std::min<uint32_t>(header.HeaderBytes(), TDIBHeader::BlockSize);
-    const int64_t rowBytes = rows.Size();
-    const int64_t fileSize = FileHeaderBytes + headerBytes + rowBytes;
-    ReserveCheck(static_cast<uint64_t>(fileSize), "in-memory BMP file");
-
     const uint32_t offset = FileHeaderBytes + headerBytes;
     const uint32_t declaredSize = header.SizeImage() + headerBytes + FileHeaderBytes;
-    const uint8_t fileHeader[FileHeaderBytes] = {
+    std::array<uint8_t, FileHeaderBytes + TDIBHeader::BlockSize> headers{
         'B', 'M',
         static_cast<uint8_t>(declaredSize), static_cast<uint8_t>(declaredSize >> 8),
         static_cast<uint8_t>(declaredSize >> 16), static_cast<uint8_t>(declaredSize >> 24),
         0, 0, 0, 0,
         static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8),
         static_cast<uint8_t>(offset >> 16), static_cast<uint8_t>(offset >> 24)};
-
-    TMemoryStream file;
-    file.SetSize(fileSize);  // one reservation instead of growing write by write
-    file.WriteBuffer(fileHeader, FileHeaderBytes);
-    file.WriteBuffer(header.Bytes(), static_cast<int32_t>(headerBytes));
-    if (rowBytes > 0) file.WriteBuffer(rows.Memory(), static_cast<int32_t>(rowBytes));
-    file.SetPosition(0);
+    std::memcpy(headers.data() + FileHeaderBytes, header.Bytes(), headerBytes);
+    TDIBFileStream file(headers.data(), offset, rows.Memory(), rows.Size());
     bitmap.LoadFromStream(file);
 }
 

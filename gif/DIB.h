@@ -42,7 +42,8 @@ private:
 };
 
 // Loads bitmap from a BMP file made of header and the whole of rows (from its first byte).
-// Errors of the bitmap's loader, rows shorter than the header says among them, go on.
+// Errors of the bitmap's loader, rows shorter than the header says among them, go on. The
+// rows are read where they lie in their stream, which must outlive the call.
 void LoadDIB(TBitmap& bitmap, const TDIBHeader& header, TMemoryStream& rows);
 
 }  // namespace GIFImage

@@ -32,12 +32,14 @@ TPropInfo VersionProperty()
     return p;
 }
 
+// A new bitmap is black already; only other fills are drawn, so a large composite's memory
+// is not written twice.
 std::unique_ptr<TBitmap> FilledBitmap(int width, int height, bool monochrome, DWORD fill)
 {
     auto bitmap = std::make_unique<TBitmap>();
     if (monochrome) bitmap->SetMonochrome(true);
     bitmap->SetSize(width, height);
-    if (!bitmap->Empty()) PatBlt(bitmap->Canvas()->Handle(), 0, 0, width, height, fill);
+    if (fill != BLACKNESS && !bitmap->Empty()) PatBlt(bitmap->Canvas()->Handle(), 0, 0, width, height, fill);
     return bitmap;
 }
 

@@ -27,7 +27,8 @@ TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
 
 void TLZWDecoder::ResetCoder()
 {
-    for (int32_t code = FClearCode + 2; code < FNextCode; ++code) FTable[code] = {0, 0};
+    const auto first = static_cast<size_t>(FClearCode + 2), end = static_cast<size_t>(FNextCode);
+    for (size_t code = first; code < end && code < TableSize; ++code) FTable[code] = {0, 0};
     FCodeWidth = FMinimumCodeSize + 1;
     FNextCode = FClearCode + 2;
     FCodeLimit = 2 * FClearCode;
