@@ -54,6 +54,12 @@ const TClassInfo& TZLBArchive::StaticClassInfo()
 }
 const TClassInfo& TZLBArchive::ClassInfo() const { return StaticClassInfo(); }
 
+namespace {
+// Known by name from the start, so a stored layout can create the reader before any code
+// has touched the class.
+[[maybe_unused]] const TClassInfo& Registered = TZLBArchive::StaticClassInfo();
+}  // namespace
+
 TZLBArchive::TZLBArchive(TComponent* owner) : TComponent(owner) { BuildCRCTable(); }
 
 TZLBArchive::~TZLBArchive()
