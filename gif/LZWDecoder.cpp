@@ -16,8 +16,10 @@ TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
       FClearCode(1 << minimumCodeSize),
       FEndCode(FClearCode + 1)
 {
-    for (int32_t code = 0; code < TableSize; ++code)
+    for (int32_t code = 0; code < TableSize; ++code) {
         FTable[code] = {0, static_cast<uint16_t>(code < FClearCode ? code : 0)};
+        FLength[code] = code < FClearCode ? 1 : 2;
+    }
     ResetCoder();
     int32_t length = 0;
     FEndOfData = !ReadSubBlock(FData, length);
@@ -33,6 +35,19 @@ void TLZWDecoder::ResetCoder()
     FNextCode = FClearCode + 2;
     FCodeLimit = 2 * FClearCode;
     FStackTop = FStackEnd;
+    FRegular = FMinimumCodeSize <= 8;
+}
+
+void TLZWDecoder::AddEntry()
+{
+    if (FNextCode >= TableSize) return;  // a full table takes no more; the width stays
+    FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
+    FLength[FNextCode] = FLength[FOldCode] + 1;
+    ++FNextCode;
+    if (FNextCode >= FCodeLimit && FCodeLimit < TableSize) {
+        FCodeLimit *= 2;
+        ++FCodeWidth;
+    }
 }
 
 bool TLZWDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
@@ -93,6 +108,7 @@ int32_t TLZWDecoder::FirstPixel()
     do code = ReadCode();
     while (code == FClearCode);
     FFirstChar = FOldCode = code;
+    if (code >= FClearCode) FRegular = false;
     if (code >= 0) Push(static_cast<uint16_t>(code));
     return code;
 }
@@ -108,14 +124,19 @@ int32_t TLZWDecoder::NextPixel()
 
 int32_t TLZWDecoder::Refill()
 {
-    int32_t code = ReadCode();
-    if (code < 0) return code;
+    const int32_t code = ReadCode();
+    return code < 0 ? code : Expand(code);
+}
+
+int32_t TLZWDecoder::Expand(int32_t code)
+{
     if (code == FClearCode) {
         ResetCoder();
         // Taken as a pixel value whatever it is, even another clear code.
         code = ReadCode();
         FFirstChar = FOldCode = code;
         if (code < 0) return code;
+        if (code >= FClearCode) FRegular = false;
         Push(static_cast<uint16_t>(code));
         return 0;
     }
@@ -126,6 +147,7 @@ int32_t TLZWDecoder::Refill()
     const int32_t incoming = code;
     if (code >= FNextCode) {
         // Only NextCode itself is valid here: the previous string plus its own first index.
+        if (code > FNextCode) FRegular = false;
         Push(static_cast<uint16_t>(FFirstChar));
         code = FOldCode;
     }
@@ -143,16 +165,48 @@ int32_t TLZWDecoder::Refill()
     }
     FFirstChar = FTable[code].Suffix;
     Push(static_cast<uint16_t>(FFirstChar));
-    if (FNextCode < TableSize) {
-        FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
-        ++FNextCode;
-        if (FNextCode >= FCodeLimit && FCodeLimit < TableSize) {
-            FCodeLimit *= 2;
-            ++FCodeWidth;
-        }
-    }
+    AddEntry();
     FOldCode = incoming;
     return 0;
+}
+
+int32_t TLZWDecoder::ExpandInto(int32_t code, uint8_t* out, int32_t room)
+{
+    if (!FRegular) return -1;
+    if (code < FClearCode) {
+        out[0] = static_cast<uint8_t>(code);
+        FFirstChar = code;
+        AddEntry();
+        FOldCode = code;
+        return 1;
+    }
+    if (code <= FEndCode || code > FNextCode) return -1;
+    // The string is written from its end back to its first index, along the prefix chain.
+    uint32_t length;
+    uint8_t* p;
+    int32_t link;
+    if (code == FNextCode) {
+        length = FLength[FOldCode] + 1;
+        if (length > static_cast<uint32_t>(room)) return -1;
+        out[length - 1] = static_cast<uint8_t>(FFirstChar);
+        p = out + length - 2;
+        link = FOldCode;
+    } else {
+        length = FLength[code];
+        if (length > static_cast<uint32_t>(room)) return -1;
+        p = out + length - 1;
+        link = code;
+    }
+    while (link >= FClearCode) {
+        const TEntry entry = FTable[link];
+        *p-- = static_cast<uint8_t>(entry.Suffix);
+        link = entry.Prefix;
+    }
+    *p = static_cast<uint8_t>(link);
+    FFirstChar = link;
+    AddEntry();
+    FOldCode = code;
+    return static_cast<int32_t>(length);
 }
 
 namespace {
@@ -204,6 +258,22 @@ public:
     }
 
     bool RowFull() const { return FX == FWidth; }
+    uint8_t* Cursor() const { return FPixels + (FHeight - 1 - static_cast<int64_t>(FY)) * FRowBytes + FX; }
+    int32_t Room() const { return FWidth - FX; }
+    // Takes n indices written at Cursor by the decoder itself.
+    void Advance(int32_t n)
+    {
+        if (FMask) {
+            const uint8_t* written = Cursor();
+            uint8_t* maskRow = FMask + (FHeight - 1 - static_cast<int64_t>(FY)) * FMaskRowBytes;
+            for (int32_t i = 0; i < n; ++i)
+                if (written[i] == FTransparentIndex) {
+                    const int32_t x = FX + i;
+                    maskRow[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                }
+        }
+        FX += n;
+    }
 
     void NextRow()
     {
@@ -272,15 +342,29 @@ void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, T
         static_cast<bool>(image.OnProgress) && static_cast<int64_t>(frame.Width) * frame.Height > 100000;
     const int32_t rowStepMask = frame.Width <= 320 ? 63 : 31;
 
+    // Ends a full row; true when it was the last.
+    auto endRow = [&] {
+        if (!rows.RowFull()) return false;
+        if (rowProgress && (rows.Row() & rowStepMask) == 0) image.Progress();
+        rows.NextRow();
+        return rows.Complete();
+    };
     if (decoder->FirstPixel() < 0) return;
     for (;;) {
-        decoder->Consume(rows.Put(decoder->Pending(), decoder->PendingCount()));
-        if (rows.RowFull()) {
-            if (rowProgress && (rows.Row() & rowStepMask) == 0) image.Progress();
-            rows.NextRow();
-            if (rows.Complete()) break;
+        if (decoder->PendingCount() > 0) {
+            decoder->Consume(rows.Put(decoder->Pending(), decoder->PendingCount()));
+            if (endRow()) break;
+            continue;
         }
-        if (decoder->PendingCount() == 0 && decoder->Refill() < 0) return;
+        const int32_t code = decoder->ReadCode();
+        if (code < 0) return;
+        const int32_t written = decoder->ExpandInto(code, rows.Cursor(), rows.Room());
+        if (written > 0) {
+            rows.Advance(written);
+            if (endRow()) break;
+        } else if (decoder->Expand(code) < 0) {
+            return;
+        }
     }
     // Codes after the last row are decoded and dropped up to the end code or the end of
     // the data, so the stream is left after the terminator.

@@ -50,8 +50,17 @@ public:
 
     // Bulk access for the row writer: the pixels NextPixel would hand out next, in order,
     // are Pending()[0 .. PendingCount()). Refill expands the next code when none are
-    // pending and returns 0, or a negative NextPixel result.
+    // pending and returns 0, or a negative NextPixel result; Expand does the same for a
+    // code already read.
     int32_t Refill();
+    int32_t Expand(int32_t code);
+    // The quick way for the common case, with nothing pending: writes the string of a code
+    // already read straight to out (room bytes at most), as 8-bit indices, makes its table
+    // entry and returns its length. Returns -1, having changed nothing, when the code needs
+    // Expand: clear and end codes, a string longer than room, and everything after damaged
+    // codes (a first code that is no literal, a code past NextCode) up to the next clear,
+    // when strings may hold values past 8 bits or table entries may point ahead.
+    int32_t ExpandInto(int32_t code, uint8_t* out, int32_t room);
     const uint16_t* Pending() const { return FStackTop; }
     int32_t PendingCount() const { return static_cast<int32_t>(FStackEnd - FStackTop); }
     void Consume(int32_t count) { FStackTop += count; }
@@ -72,6 +81,7 @@ private:
     };
 
     void ResetCoder();
+    void AddEntry();
     void RefillData();
     void SkipToTerminator();
     void Push(uint16_t value) { *--FStackTop = value; }
@@ -85,11 +95,15 @@ private:
     int32_t FCodeLimit = 0;
     int32_t FFirstChar = 0;
     int32_t FOldCode = 0;
+    // While set, every entry's prefix lies below it and every string holds indices below the
+    // clear code of at most 8 bits, so FLength is exact and ExpandInto may be used.
+    bool FRegular = false;
 
     // Invariant: entries at or above FNextCode, and those of the clear and end codes, are
     // zero; entries below FClearCode hold their own index as suffix. A reset therefore only
     // clears the entries made since the last one.
     TEntry FTable[TableSize];
+    uint32_t FLength[TableSize];  // string length of each entry; 1 for literals
     // Grows downwards, so the string of one code lies in output order at [FStackTop, end).
     uint16_t FStack[TableSize];
     uint16_t* FStackTop = nullptr;

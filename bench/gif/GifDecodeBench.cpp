@@ -6,13 +6,18 @@
 // The files are made at start in a temporary folder with giflib's encoder: a ~4000 x 3000
 // single frame, a 2000 x 2000 interlaced frame and a 100-frame 640 x 480 animation, all of
 // noisy photograph-like content in 256 colours. Peak memory is measured once per decoder and
-// file, as the growth of the process's peak resident size over one load.
+// file, as the growth of the peak resident size over one load. KEEP_BENCH_FILES=1 keeps the
+// made files (their folder is printed) for profiling.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -151,15 +156,31 @@ long StatusKb(const char* key)
     return -1;
 }
 
-// The growth of the peak resident size over one load, in MB; -1 when the kernel cannot
-// reset the peak.
+// The growth of the peak resident size over one load, in MB, measured in a child process
+// so that memory the allocator kept from earlier loads does not hide it; -1 on failure.
 double PeakGrowthMb(TLoader load, const TBenchFile& file)
 {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmRSS:");
-    if (StatusKb("VmHWM:") > before + 1024) return -1;
-    load(file);
-    return (StatusKb("VmHWM:") - before) / 1024.0;
+    int channel[2];
+    if (pipe(channel) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKb("VmRSS:");
+        double mb = -1;
+        try {
+            load(file);
+            mb = (StatusKb("VmHWM:") - before) / 1024.0;
+        } catch (...) {
+        }
+        [[maybe_unused]] const auto written = write(channel[1], &mb, sizeof mb);
+        _exit(0);
+    }
+    close(channel[1]);
+    double mb = -1;
+    if (child < 0 || read(channel[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return mb;
 }
 
 void BM_Load(benchmark::State& state, const std::string& decoder, int fileIndex)
@@ -195,18 +216,17 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         fs::create_directories(root);
+        std::printf("files in %s\n", root.c_str());
         for (TBenchFile& file : Files) {
             file.Path = root / (std::string(file.Name) + ".gif");
             WriteGif(file);
             std::printf("%-10s %d x %d, %d frame(s)%s, %.1f MB\n", file.Name, file.Width, file.Height, file.Frames,
                         file.Interlaced ? ", interlaced" : "", fs::file_size(file.Path) / 1e6);
         }
+        malloc_trim(0);  // the files' making leaves no free memory for the loads to reuse
         std::map<std::string, double> peaks;
         for (int f = 0; f < 3; ++f)
-            for (const auto& [decoder, load] : Loaders) {
-                load(Files[f]);  // once before measuring, so lazily made state does not count
-                peaks[decoder + "/" + Files[f].Name] = PeakGrowthMb(load, Files[f]);
-            }
+            for (const auto& [decoder, load] : Loaders) peaks[decoder + "/" + Files[f].Name] = PeakGrowthMb(load, Files[f]);
         for (int f = 0; f < 3; ++f)
             for (const auto& [decoder, load] : Loaders)
                 benchmark::RegisterBenchmark((decoder + "/" + Files[f].Name).c_str(), BM_Load, decoder, f)
@@ -232,7 +252,7 @@ int main(int argc, char** argv)
         status = 1;
     }
     std::error_code ec;
-    fs::remove_all(root, ec);
+    if (!std::getenv("KEEP_BENCH_FILES")) fs::remove_all(root, ec);
     benchmark::Shutdown();
     return status;
 }
