@@ -31,7 +31,11 @@ bool DirectoryExists(const std::string& dirName)
 
 bool CreateDir(const std::string& dirName)
 {
-    return !dirName.empty() && ::mkdir(HostPath(dirName).c_str(), 0777) == 0;
+    if (dirName.empty()) return false;
+    const auto host = HostPath(dirName);
+    if (::mkdir(host.c_str(), 0777) != 0) return false;
+    NoteHostEntryCreated(host);
+    return true;
 }
 
 bool ForceDirectories(const std::string& dirName)

@@ -80,7 +80,10 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
     FShare = AcquireFileShare(guard.fd, request.access, request.share);
     // Emptying waits until the share rules have let us in.
-    if (!FShare || (request.create && ::ftruncate(guard.fd, 0) != 0)) fail();
+    // A file that is already empty is left alone: truncating it anyway makes some file
+    // systems flush it on close, which costs dearly when many files are written.
+    if (!FShare || (request.create && st.st_size > 0 && ::ftruncate(guard.fd, 0) != 0)) fail();
+    if (request.create) NoteHostEntryCreated(host);
     FHandle = guard.Release();
 }
 

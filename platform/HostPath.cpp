@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <system_error>
 #include <vector>
 
@@ -80,17 +82,66 @@ bool EntryExists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The names of one folder by their upper-case spelling, valid while the folder is the same
+// and unchanged since it was read (or changed only by creations this process noted).
+struct FolderIndex {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::unordered_map<std::string, std::string> names;  // the first in byte order wins
+};
+
+struct FolderIndexCache {
+    std::mutex lock;
+    std::unordered_map<std::string, FolderIndex> folders;
+};
+
+FolderIndexCache& IndexCache()
+{
+    static FolderIndexCache cache;
+    return cache;
+}
+
+bool SameState(const FolderIndex& index, const struct stat& st)
+{
+    return index.device == st.st_dev && index.inode == st.st_ino && index.modified.tv_sec == st.st_mtim.tv_sec &&
+           index.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void Remember(FolderIndex& index, const struct stat& st)
+{
+    index.device = st.st_dev;
+    index.inode = st.st_ino;
+    index.modified = st.st_mtim;
+}
+
+void AddName(FolderIndex& index, std::string name)
+{
+    auto [it, inserted] = index.names.try_emplace(UpperCase(name), name);
+    if (!inserted && name < it->second) it->second = std::move(name);
+}
+
 // The entry of folder whose name equals name without regard to ASCII case; the first in
-// byte order when there are several.
+// byte order when there are several. Reading a folder costs as much as it holds, so each
+// folder's names are indexed once and read again only when the folder changed behind us.
 std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name)
 {
-    std::optional<std::string> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
-        if (SameText(candidate, name) && (!best || candidate < *best)) best = std::move(candidate);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    auto& cache = IndexCache();
+    std::lock_guard guard(cache.lock);
+    if (cache.folders.size() > 256) cache.folders.clear();
+    FolderIndex& index = cache.folders[folder];
+    if (!SameState(index, st)) {
+        index.names.clear();
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            AddName(index, it->path().filename().string());
+        Remember(index, st);
     }
-    return best;
+    auto it = index.names.find(UpperCase(name));
+    if (it == index.names.end()) return std::nullopt;
+    return it->second;
 }
 
 fs::path Locate(const ParsedPath& parsed)
@@ -148,6 +199,22 @@ std::string SystemPath(const fs::path& hostPath)
         result += name;
     }
     return result;
+}
+
+void NoteHostEntryCreated(const fs::path& hostPath)
+{
+    const std::string folder = hostPath.parent_path().string();
+    auto& cache = IndexCache();
+    std::lock_guard guard(cache.lock);
+    auto it = cache.folders.find(folder);
+    if (it == cache.folders.end()) return;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+        cache.folders.erase(it);
+        return;
+    }
+    AddName(it->second, hostPath.filename().string());
+    Remember(it->second, st);
 }
 
 fs::path DriveRoot(char driveLetter)

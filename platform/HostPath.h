@@ -22,3 +22,6 @@ std::string SystemPath(const std::filesystem::path& hostPath);  // host path -> 
 // on the original system a drive is always there. Raises EInOutError when the user has no
 // home folder to put it in.
 std::filesystem::path DriveRoot(char driveLetter);
+// Tells the mapping that this process has just created hostPath, so that its folder's
+// name index stays valid without reading the folder again.
+void NoteHostEntryCreated(const std::filesystem::path& hostPath);
