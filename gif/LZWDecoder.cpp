@@ -38,7 +38,7 @@ void TLZWDecoder::ResetCoder()
     FRegular = FMinimumCodeSize <= 8;
 }
 
-void TLZWDecoder::AddEntry()
+inline void TLZWDecoder::AddEntry()
 {
     if (FNextCode >= TableSize) return;  // a full table takes no more; the width stays
     FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
@@ -78,20 +78,16 @@ void TLZWDecoder::RefillData()
     FBitsHeld = 8 * FBytesHeld;
 }
 
-int32_t TLZWDecoder::ReadCode()
+int32_t TLZWDecoder::ReadCodeAfterRefill()
 {
-    if (FBitPosition + FCodeWidth >= FBitsHeld && !FEndOfData) {
+    if (!FEndOfData) {
         // A sub-block shorter than two bytes can leave a code still short: it then takes
         // its remaining bits from the sub-blocks after it.
         do RefillData();
         while (FBitPosition + FCodeWidth > FBitsHeld && !FEndOfData);
     }
     if (FBitPosition + FCodeWidth > FBitsHeld) return EndOfData;
-    const uint8_t* p = FData + (FBitPosition >> 3);
-    const uint32_t bits = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-    const auto code = static_cast<int32_t>((bits >> (FBitPosition & 7)) & ((1u << FCodeWidth) - 1));
-    FBitPosition += FCodeWidth;
-    return code;
+    return TakeCode();
 }
 
 void TLZWDecoder::SkipToTerminator()
@@ -170,7 +166,7 @@ int32_t TLZWDecoder::Expand(int32_t code)
     return 0;
 }
 
-int32_t TLZWDecoder::ExpandInto(int32_t code, uint8_t* out, int32_t room)
+inline int32_t TLZWDecoder::ExpandInto(int32_t code, uint8_t* out, int32_t room)
 {
     if (!FRegular) return -1;
     if (code < FClearCode) {
@@ -207,6 +203,22 @@ int32_t TLZWDecoder::ExpandInto(int32_t code, uint8_t* out, int32_t room)
     AddEntry();
     FOldCode = code;
     return static_cast<int32_t>(length);
+}
+
+int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
+{
+    int32_t written = 0;
+    held = NoCode;
+    while (written < room) {
+        const int32_t code = ReadCode();
+        const int32_t length = code < 0 ? -1 : ExpandInto(code, out + written, room - written);
+        if (length < 0) {
+            held = code;
+            break;
+        }
+        written += length;
+    }
+    return written;
 }
 
 namespace {
@@ -356,15 +368,14 @@ void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, T
             if (endRow()) break;
             continue;
         }
-        const int32_t code = decoder->ReadCode();
-        if (code < 0) return;
-        const int32_t written = decoder->ExpandInto(code, rows.Cursor(), rows.Room());
+        int32_t held;
+        const int32_t written = decoder->DecodeRun(rows.Cursor(), rows.Room(), held);
         if (written > 0) {
             rows.Advance(written);
             if (endRow()) break;
-        } else if (decoder->Expand(code) < 0) {
-            return;
         }
+        if (held == TLZWDecoder::NoCode) continue;
+        if (held < 0 || decoder->Expand(held) < 0) return;
     }
     // Codes after the last row are decoded and dropped up to the end code or the end of
     // the data, so the stream is left after the terminator.

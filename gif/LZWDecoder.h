@@ -7,6 +7,7 @@
 //
 // The decoder writes every pixel straight to its final place in bottom-up rows padded to
 // 4 bytes, the layout a device-independent bitmap keeps, so nothing is reordered later.
+#include <climits>
 #include <cstdint>
 
 class TMemoryStream;
@@ -42,7 +43,11 @@ public:
     // terminator would; a sub-block cut by the end of the stream gives what is there.
     bool ReadSubBlock(uint8_t* place, int32_t& bytesRead);
     // The next code, or EndOfData when the data holds no whole code any more.
-    int32_t ReadCode();
+    int32_t ReadCode()
+    {
+        if (FBitPosition + FCodeWidth >= FBitsHeld) return ReadCodeAfterRefill();
+        return TakeCode();
+    }
     // The next colour index (the whole value, which may exceed 8 bits in damaged data),
     // EndOfData or EndOfImage. A string longer than the stack, which only a prefix chain
     // that runs in a circle can make, ends the image as the end code does.
@@ -54,13 +59,15 @@ public:
     // code already read.
     int32_t Refill();
     int32_t Expand(int32_t code);
-    // The quick way for the common case, with nothing pending: writes the string of a code
-    // already read straight to out (room bytes at most), as 8-bit indices, makes its table
-    // entry and returns its length. Returns -1, having changed nothing, when the code needs
-    // Expand: clear and end codes, a string longer than room, and everything after damaged
-    // codes (a first code that is no literal, a code past NextCode) up to the next clear,
-    // when strings may hold values past 8 bits or table entries may point ahead.
-    int32_t ExpandInto(int32_t code, uint8_t* out, int32_t room);
+    // The quick way for the common case, with nothing pending: reads codes and writes their
+    // strings straight to out as 8-bit indices, while they fit in room bytes, and returns
+    // how many bytes it wrote. It stops when room is used up (held = NoCode), at the end of
+    // the data (held = EndOfData), or at a code read that Expand must take (held = that
+    // code): a string longer than the room left, clear and end codes, and everything after
+    // damaged codes (a first code that is no literal, a code past NextCode) up to the next
+    // clear, when strings may hold values past 8 bits or table entries may point ahead.
+    static constexpr int32_t NoCode = INT32_MIN;
+    int32_t DecodeRun(uint8_t* out, int32_t room, int32_t& held);
     const uint16_t* Pending() const { return FStackTop; }
     int32_t PendingCount() const { return static_cast<int32_t>(FStackEnd - FStackTop); }
     void Consume(int32_t count) { FStackTop += count; }
@@ -82,6 +89,17 @@ private:
 
     void ResetCoder();
     void AddEntry();
+    int32_t ReadCodeAfterRefill();
+    int32_t TakeCode()
+    {
+        const uint8_t* p = FData + (FBitPosition >> 3);
+        const uint32_t bits = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        const auto code = static_cast<int32_t>((bits >> (FBitPosition & 7)) & ((1u << FCodeWidth) - 1));
+        FBitPosition += FCodeWidth;
+        return code;
+    }
+    // One code of DecodeRun: the string's length, or -1 when the code needs Expand or more room.
+    int32_t ExpandInto(int32_t code, uint8_t* out, int32_t room);
     void RefillData();
     void SkipToTerminator();
     void Push(uint16_t value) { *--FStackTop = value; }
