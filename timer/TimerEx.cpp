@@ -67,7 +67,7 @@ const TClassInfo& TTimerEx::ClassInfo() const { return StaticClassInfo(); }
 // until a handler is assigned, so the first sleep counts from creation.
 TTimerEx::TTimerEx(TComponent* owner) : TComponent(owner)
 {
-    FWorker = NewThread<TTimerThread>(this);
+    FWorker = TTimerThread::Start(this);
 }
 
 TTimerEx::~TTimerEx()
@@ -140,7 +140,7 @@ void TTimerEx::UpdateTimer()
     if (FWindowHandle) KillTimer(FWindowHandle, 1);
     if (FThreaded) {
         if (FWindowHandle) DeallocateHWnd(std::exchange(FWindowHandle, nullptr));
-        if (!FWorker) FWorker = NewThread<TTimerThread>(this);
+        if (!FWorker) FWorker = TTimerThread::Start(this);
     } else {
         if (FWorker) ReleaseWorker();
         if (!FWindowHandle) FWindowHandle = AllocateHWnd([this](TMessage& message) { WndProc(message); });

@@ -14,6 +14,13 @@ constexpr auto kServeInterval = std::chrono::milliseconds(2);
 
 TTimerThread::TTimerThread(TTimerEx* ownerTimer) : TThread(false), FOwnerTimer(ownerTimer) {}
 
+std::unique_ptr<TTimerThread> TTimerThread::Start(TTimerEx* ownerTimer)
+{
+    std::unique_ptr<TTimerThread> worker = NewThread<TTimerThread>(ownerTimer);
+    worker->FLaunched = true;
+    return worker;
+}
+
 TTimerThread::~TTimerThread()
 {
     SetStopping();
@@ -24,7 +31,7 @@ TTimerThread::~TTimerThread()
     // the body here, serving hand-overs meanwhile (ours see Stopping and do nothing), and
     // only then let the base class join.
     std::unique_lock lock(FEndLock);
-    while (!FBodyEnded) {
+    while (FLaunched && !FBodyEnded) {
         lock.unlock();
         if (IsMainThread())
             CheckSynchronize();

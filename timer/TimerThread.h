@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "platform/Thread.h"
@@ -27,8 +28,8 @@ class TTimerEx;
 
 class TTimerThread : public TThread {
 public:
-    // Created running; make it with NewThread<TTimerThread>(timer).
-    explicit TTimerThread(TTimerEx* ownerTimer);
+    // A worker for ownerTimer, running.
+    static std::unique_ptr<TTimerThread> Start(TTimerEx* ownerTimer);
     // Ends the body and waits for it. Must not run inside this worker's own hand-over (the
     // worker waits for that hand-over to return, so waiting for the worker would hang);
     // TTimerEx keeps such a worker aside instead (see TTimerEx::ReleaseWorker).
@@ -50,6 +51,10 @@ protected:
     void Execute() override;
 
 private:
+    template <class T, class... Args>
+    friend std::unique_ptr<T> NewThread(Args&&... args);
+    explicit TTimerThread(TTimerEx* ownerTimer);
+
     bool TickWanted() const;
     void HandOver();
     void TickHere();
@@ -69,7 +74,9 @@ private:
     // has just applied.
     std::mutex FControlLock;
 
-    // The body's end, for the destructor (see there).
+    // The body's end, for the destructor (see there). A worker whose thread could not be
+    // started has no body to wait for.
+    bool FLaunched = false;
     std::mutex FEndLock;
     std::condition_variable FEnded;
     bool FBodyEnded = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -79,6 +80,7 @@ TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
     Watchdog watchdog(180s);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::printf("stress seed %u\n", seed);  // also for a run the watchdog ends
     std::mt19937 random(seed);
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     std::atomic<int> ticks{0};
