@@ -1,0 +1,39 @@
+// Each input is a GIF stream handed to TGIFImage::LoadFromStream. The load must report its
+// result without crashing, hanging or leaking, and leave the control in a state that agrees
+// with it: loaded with its frames decoded, or cleared.
+//
+// Run with a scratch corpus first (libFuzzer adds to it), then the seeds and any pictures:
+//   gif_fuzzer /tmp/gif-corpus fuzz/gif/seeds ../shared/corpus -max_total_time=600 -rss_limit_mb=6144
+// Frames of up to 2^31 bytes of rows are decoded when the machine has the memory, so a
+// higher memory limit than libFuzzer's default keeps such inputs from counting as leaks of
+// memory.
+#include <cstdint>
+#include <cstdlib>
+
+#include "gif/GIFImage.h"
+#include "platform/MemoryStream.h"
+#include "platform/graphics/Bitmap.h"
+
+using namespace GIFImage;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // One control for every input: loads always start from the reset, as a slideshow's do.
+    static TGIFImage* image = new TGIFImage(nullptr);
+    TMemoryStream stream;
+    if (size > 0) stream.WriteBuffer(data, static_cast<int32_t>(size));
+    const bool loaded = image->LoadFromStream(stream);
+    if (loaded == image->Empty()) std::abort();
+    if (image->WorkStream().Size() != 0) std::abort();
+    if (!loaded) {
+        if (image->FrameCount() != 0 || image->DataStream().Size() != 0) std::abort();
+        return 0;
+    }
+    if (image->DataStream().Size() != static_cast<int64_t>(size)) std::abort();
+    for (int n = 1; n <= image->FrameCount(); ++n) {
+        const TGIFFrame* frame = image->Frames(n);
+        if (!frame || frame->Bitmap->Width() != frame->Width || frame->Bitmap->Height() != frame->Height) std::abort();
+        if (frame->Transparent != static_cast<bool>(frame->Mask)) std::abort();
+    }
+    return 0;
+}
