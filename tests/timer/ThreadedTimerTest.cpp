@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "tests/support/HeadlessApp.h"
