@@ -1,5 +1,6 @@
 #include "platform/Synchronize.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <list>
@@ -23,6 +24,7 @@ struct Queue {
     std::condition_variable finished;
     std::list<std::shared_ptr<Request>> pending;
     std::function<void()> wakeHook;
+    std::vector<const void*> cancelled;  // owners whose requests are refused
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -75,6 +77,9 @@ void SynchronizeCall(const std::function<void()>& method, const void* owner, std
     Queue& q = TheQueue();
     {
         std::lock_guard guard(q.lock);
+        // Checked under the queue's lock, so a request can never slip in after its owner's
+        // cancellation and wait for a main thread that will not serve it.
+        if (owner && std::find(q.cancelled.begin(), q.cancelled.end(), owner) != q.cancelled.end()) return;
         q.pending.push_back(request);
     }
     WakeMainThread();
@@ -83,10 +88,18 @@ void SynchronizeCall(const std::function<void()>& method, const void* owner, std
     if (request->error) std::rethrow_exception(request->error);
 }
 
+void EndCancellation(const void* owner)
+{
+    Queue& q = TheQueue();
+    std::lock_guard guard(q.lock);
+    q.cancelled.erase(std::remove(q.cancelled.begin(), q.cancelled.end(), owner), q.cancelled.end());
+}
+
 void CancelSynchronize(const void* owner)
 {
     Queue& q = TheQueue();
     std::lock_guard guard(q.lock);
+    if (owner) q.cancelled.push_back(owner);
     for (auto it = q.pending.begin(); it != q.pending.end();) {
         if ((*it)->owner == owner) {
             (*it)->cancelled = true;

@@ -12,10 +12,12 @@ bool IsMainThread();
 // is raised again here. Called on the main thread it simply runs the method.
 // ready, when given, is asked on the main thread before running: a request stays queued
 // while it answers false (a suspended thread's hand-over waits for its resumption).
-// A request is dropped unrun when CancelSynchronize(owner) is called.
+// A request is dropped unrun when CancelSynchronize(owner) is called; from then until
+// EndCancellation(owner), requests of that owner return at once without running.
 void SynchronizeCall(const std::function<void()>& method, const void* owner = nullptr,
                      std::function<bool()> ready = nullptr);
 void CancelSynchronize(const void* owner);
+void EndCancellation(const void* owner);
 
 // Runs every queued hand-over that is ready; true when at least one ran. Main thread only.
 bool CheckSynchronize();

@@ -23,6 +23,7 @@ void TThread::Stop()
     FChanged.notify_all();
     CancelSynchronize(this);
     if (FThread.joinable()) FThread.join();
+    EndCancellation(this);
 }
 
 void TThread::AfterConstruction()
@@ -103,6 +104,9 @@ void TThread::SetPriority(TThreadPriority priority)
 
 void TThread::ApplyPriority()
 {
+    // Reading the wish and telling the host happen together, so a thread starting up cannot
+    // put back a priority that another thread has just replaced.
+    std::lock_guard guard(FPriorityLock);
     const int tid = FNativeId;
     if (tid == 0) return;
     // Nice values standing for the original's -15, -2, -1, 0, 1, 2 and 15.

@@ -69,6 +69,7 @@ private:
     void ApplyPriority();
 
     mutable std::mutex FLock;
+    std::mutex FPriorityLock;
     std::condition_variable FChanged;
     int FSuspendCount;
     bool FLaunched = false;

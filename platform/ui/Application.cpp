@@ -80,6 +80,7 @@ void TApplication::ProcessMessages()
 {
     while (ProcessMessage()) {
     }
+    FlushReleases();
 }
 
 void TApplication::HandleMessage()

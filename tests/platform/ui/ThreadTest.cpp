@@ -195,3 +195,16 @@ TEST(Threads, DestroyingAThreadWaitingForAHandOverCancelsIt)
     CheckSynchronize();
     SUCCEED();
 }
+
+TEST(Threads, ARequestMadeAfterItsOwnersCancellationReturnsUnrun)
+{
+    HeadlessApp app;
+    int owner = 0;
+    bool ran = false;
+    CancelSynchronize(&owner);
+    std::thread worker([&] { SynchronizeCall([&] { ran = true; }, &owner); });
+    worker.join();  // would wait for ever if the request had been queued
+    EndCancellation(&owner);
+    CheckSynchronize();
+    EXPECT_FALSE(ran);
+}
