@@ -166,58 +166,88 @@ int32_t TLZWDecoder::Expand(int32_t code)
     return 0;
 }
 
-inline int32_t TLZWDecoder::ExpandInto(int32_t code, uint8_t* out, int32_t room)
-{
-    if (!FRegular) return -1;
-    if (code < FClearCode) {
-        out[0] = static_cast<uint8_t>(code);
-        FFirstChar = code;
-        AddEntry();
-        FOldCode = code;
-        return 1;
-    }
-    if (code <= FEndCode || code > FNextCode) return -1;
-    // The string is written from its end back to its first index, along the prefix chain.
-    uint32_t length;
-    uint8_t* p;
-    int32_t link;
-    if (code == FNextCode) {
-        length = FLength[FOldCode] + 1;
-        if (length > static_cast<uint32_t>(room)) return -1;
-        out[length - 1] = static_cast<uint8_t>(FFirstChar);
-        p = out + length - 2;
-        link = FOldCode;
-    } else {
-        length = FLength[code];
-        if (length > static_cast<uint32_t>(room)) return -1;
-        p = out + length - 1;
-        link = code;
-    }
-    while (link >= FClearCode) {
-        const TEntry entry = FTable[link];
-        *p-- = static_cast<uint8_t>(entry.Suffix);
-        link = entry.Prefix;
-    }
-    *p = static_cast<uint8_t>(link);
-    FFirstChar = link;
-    AddEntry();
-    FOldCode = code;
-    return static_cast<int32_t>(length);
-}
-
+// The coder's state is held in locals here: every index stored through out could alias the
+// members as far as the compiler knows, and would make it read them all again.
 int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
 {
-    int32_t written = 0;
     held = NoCode;
-    while (written < room) {
-        const int32_t code = ReadCode();
-        const int32_t length = code < 0 ? -1 : ExpandInto(code, out + written, room - written);
-        if (length < 0) {
-            held = code;
-            break;
-        }
-        written += length;
+    if (!FRegular) {
+        held = ReadCode();
+        return 0;
     }
+    const int32_t clear = FClearCode;
+    int32_t bitPosition = FBitPosition, bitsHeld = FBitsHeld, width = FCodeWidth;
+    int32_t next = FNextCode, limit = FCodeLimit, firstChar = FFirstChar, oldCode = FOldCode;
+    int32_t written = 0;
+    while (written < room) {
+        int32_t code;
+        if (bitPosition + width >= bitsHeld) {
+            FBitPosition = bitPosition;
+            FCodeWidth = width;
+            code = ReadCodeAfterRefill();
+            bitPosition = FBitPosition;
+            bitsHeld = FBitsHeld;
+        } else {
+            const uint8_t* p = FData + (bitPosition >> 3);
+            const uint32_t bits = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+            code = static_cast<int32_t>((bits >> (bitPosition & 7)) & ((1u << width) - 1));
+            bitPosition += width;
+        }
+        uint32_t length = 1;
+        if (code >= 0 && code < clear) {
+            out[written] = static_cast<uint8_t>(code);
+            firstChar = code;
+        } else {
+            if (code <= clear + 1 || code > next) {  // negative, clear, end, or past the table
+                held = code;
+                break;
+            }
+            // The string is written from its end back to its first index, along the prefix chain.
+            uint8_t* p;
+            int32_t link;
+            if (code == next) {
+                length = FLength[oldCode] + 1;
+                if (length > static_cast<uint32_t>(room - written)) {
+                    held = code;
+                    break;
+                }
+                out[written + static_cast<int32_t>(length) - 1] = static_cast<uint8_t>(firstChar);
+                p = out + written + length - 2;
+                link = oldCode;
+            } else {
+                length = FLength[code];
+                if (length > static_cast<uint32_t>(room - written)) {
+                    held = code;
+                    break;
+                }
+                p = out + written + length - 1;
+                link = code;
+            }
+            while (link >= clear) {
+                const TEntry entry = FTable[link];
+                *p-- = static_cast<uint8_t>(entry.Suffix);
+                link = entry.Prefix;
+            }
+            *p = static_cast<uint8_t>(link);
+            firstChar = link;
+        }
+        if (next < TableSize) {
+            FTable[next] = {static_cast<uint16_t>(oldCode), static_cast<uint16_t>(firstChar)};
+            FLength[next] = FLength[oldCode] + 1;
+            if (++next >= limit && limit < TableSize) {
+                limit *= 2;
+                ++width;
+            }
+        }
+        oldCode = code;
+        written += static_cast<int32_t>(length);
+    }
+    FBitPosition = bitPosition;
+    FCodeWidth = width;
+    FNextCode = next;
+    FCodeLimit = limit;
+    FFirstChar = firstChar;
+    FOldCode = oldCode;
     return written;
 }
 

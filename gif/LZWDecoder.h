@@ -98,8 +98,6 @@ private:
         FBitPosition += FCodeWidth;
         return code;
     }
-    // One code of DecodeRun: the string's length, or -1 when the code needs Expand or more room.
-    int32_t ExpandInto(int32_t code, uint8_t* out, int32_t room);
     void RefillData();
     void SkipToTerminator();
     void Push(uint16_t value) { *--FStackTop = value; }
@@ -114,7 +112,7 @@ private:
     int32_t FFirstChar = 0;
     int32_t FOldCode = 0;
     // While set, every entry's prefix lies below it and every string holds indices below the
-    // clear code of at most 8 bits, so FLength is exact and ExpandInto may be used.
+    // clear code of at most 8 bits, so FLength is exact and DecodeRun may be used.
     bool FRegular = false;
 
     // Invariant: entries at or above FNextCode, and those of the clear and end codes, are
