@@ -21,7 +21,9 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
     // A single row counts too, so the stride always fits an int.
     ReserveCheck(stride * static_cast<uint64_t>(std::max(height, 1)), "surface pixels");
     FStride = StrideFor(width, bitsPerPixel);
-    FPixels.assign(static_cast<size_t>(FStride / 4) * static_cast<size_t>(height), 0);
+    FWords = static_cast<size_t>(FStride / 4) * static_cast<size_t>(height);
+    FPixels.reset(static_cast<uint32_t*>(std::calloc(std::max<size_t>(FWords, 1), sizeof(uint32_t))));
+    if (!FPixels) throw EOutOfMemory("Out of memory");
     if (bitsPerPixel == 1) {
         FColors[1] = 0xFFFFFF;
         FColorCount = 2;
@@ -80,7 +82,7 @@ void TSurface::Fill(uint32_t value)
     default: word = value & 0xFFFFFF;
     }
     // Padding bytes take the pattern too; nothing reads them.
-    std::fill(FPixels.begin(), FPixels.end(), word);
+    std::fill(FPixels.get(), FPixels.get() + FWords, word);
 }
 
 bool TSurface::SameFormat(const TSurface& other) const

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class TSurface {
@@ -22,15 +24,15 @@ public:
     int BitsPerPixel() const { return FBitsPerPixel; }
     int Stride() const { return FStride; }  // bytes from one row to the next
 
-    uint8_t* ScanLine(int y) { return reinterpret_cast<uint8_t*>(FPixels.data()) + static_cast<std::size_t>(y) * FStride; }
+    uint8_t* ScanLine(int y) { return reinterpret_cast<uint8_t*>(FPixels.get()) + static_cast<std::size_t>(y) * FStride; }
     const uint8_t* ScanLine(int y) const
     {
-        return reinterpret_cast<const uint8_t*>(FPixels.data()) + static_cast<std::size_t>(y) * FStride;
+        return reinterpret_cast<const uint8_t*>(FPixels.get()) + static_cast<std::size_t>(y) * FStride;
     }
     // 32-bit surfaces only: row y as pixels, and the whole block with Stride32 pixels a row.
-    uint32_t* Pixels32(int y) { return FPixels.data() + static_cast<std::size_t>(y) * (FStride / 4); }
-    const uint32_t* Pixels32(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * (FStride / 4); }
-    uint32_t* Pixels32() { return FPixels.data(); }
+    uint32_t* Pixels32(int y) { return FPixels.get() + static_cast<std::size_t>(y) * (FStride / 4); }
+    const uint32_t* Pixels32(int y) const { return FPixels.get() + static_cast<std::size_t>(y) * (FStride / 4); }
+    uint32_t* Pixels32() { return FPixels.get(); }
     int Stride32() const { return FStride / 4; }
 
     // The colour table, as 0x00RRGGBB entries. Entries at or past ColorCount are black, so an
@@ -56,7 +58,13 @@ private:
     int FHeight;
     int FBitsPerPixel;
     int FStride;
-    std::vector<uint32_t> FPixels;  // uint32_t storage keeps every row 4-byte aligned
+    struct FreeBlock {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    // Zeroed by the allocator: a large block comes as untouched zero pages, so making a big
+    // surface costs nothing until it is drawn on. uint32_t storage keeps rows 4-byte aligned.
+    std::unique_ptr<uint32_t[], FreeBlock> FPixels;
+    size_t FWords = 0;
     std::array<uint32_t, 256> FColors{};
     int FColorCount = 0;
 };
