@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Spec {
+struct Specifier {
     bool left = false;
     size_t width = 0;
     std::optional<size_t> precision;
@@ -31,8 +31,8 @@ public:
             else if (Peek() == '%')
                 out += FFormat[FPos++];
             else {
-                const Spec spec = ParseSpec();
-                out += Pad(Convert(spec), spec);
+                const Specifier specifier = ParseSpecifier();
+                out += Pad(Convert(specifier), specifier);
             }
         }
         return out;
@@ -57,23 +57,23 @@ private:
         return n;
     }
 
-    Spec ParseSpec()
+    Specifier ParseSpecifier()
     {
-        Spec spec;
+        Specifier specifier;
         if (Peek() == '-') {
-            spec.left = true;
+            specifier.left = true;
             ++FPos;
         }
-        spec.width = Number().value_or(0);
+        specifier.width = Number().value_or(0);
         if (Peek() == '.') {
             ++FPos;
-            spec.precision = Number().value_or(0);
+            specifier.precision = Number().value_or(0);
         }
         const char type = Peek();
         if (type == '\0') Invalid();
         ++FPos;
-        spec.type = static_cast<char>(type >= 'A' && type <= 'Z' ? type + 32 : type);
-        return spec;
+        specifier.type = static_cast<char>(type >= 'A' && type <= 'Z' ? type + 32 : type);
+        return specifier;
     }
 
     const TFormatArg& NextArg()
@@ -97,36 +97,36 @@ private:
         return static_cast<uint64_t>(v);
     }
 
-    static std::string ZeroPad(std::string digits, const Spec& spec)
+    static std::string ZeroPad(std::string digits, const Specifier& specifier)
     {
-        if (spec.precision && digits.size() < *spec.precision) digits.insert(0, *spec.precision - digits.size(), '0');
+        if (specifier.precision && digits.size() < *specifier.precision) digits.insert(0, *specifier.precision - digits.size(), '0');
         return digits;
     }
 
-    std::string Convert(const Spec& spec)
+    std::string Convert(const Specifier& specifier)
     {
-        switch (spec.type) {
+        switch (specifier.type) {
         case 'd': {
             const int64_t v = IntegerArg();
             const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-            return (v < 0 ? "-" : "") + ZeroPad(std::to_string(magnitude), spec);
+            return (v < 0 ? "-" : "") + ZeroPad(std::to_string(magnitude), specifier);
         }
-        case 'u': return ZeroPad(std::to_string(Unsigned(IntegerArg())), spec);
-        case 'x': return ZeroPad(IntToHex(Unsigned(IntegerArg()), 1), spec);
+        case 'u': return ZeroPad(std::to_string(Unsigned(IntegerArg())), specifier);
+        case 'x': return ZeroPad(IntToHex(Unsigned(IntegerArg()), 1), specifier);
         case 's': {
             const auto* v = std::get_if<std::string>(&NextArg());
             if (!v) Invalid();
-            return spec.precision && *spec.precision < v->size() ? v->substr(0, *spec.precision) : *v;
+            return specifier.precision && *specifier.precision < v->size() ? v->substr(0, *specifier.precision) : *v;
         }
         default: Invalid();
         }
     }
 
-    static std::string Pad(std::string text, const Spec& spec)
+    static std::string Pad(std::string text, const Specifier& specifier)
     {
-        if (text.size() >= spec.width) return text;
-        const std::string fill(spec.width - text.size(), ' ');
-        return spec.left ? text + fill : fill + text;
+        if (text.size() >= specifier.width) return text;
+        const std::string fill(specifier.width - text.size(), ' ');
+        return specifier.left ? text + fill : fill + text;
     }
 
     const std::string& FFormat;
