@@ -17,7 +17,7 @@ TRect DeviceClip(HDC dc, TPoint& origin)
 
 // The engine draws on 32-bit pixels; indexed surfaces get the text through a 32-bit copy of
 // the cell, mapped back to their nearest colours.
-void DrawOnIndexed(TSurface& surface, const TFontSpec& spec, const std::string& text, TPoint at, uint32_t colour,
+void DrawOnIndexed(TSurface& surface, const TFontSpec& request, const std::string& text, TPoint at, uint32_t colour,
                    const TRect& area)
 {
     const int w = area.Width(), h = area.Height();
@@ -26,7 +26,7 @@ void DrawOnIndexed(TSurface& surface, const TFontSpec& spec, const std::string& 
         for (int x = 0; x < w; ++x)
             pixels[static_cast<size_t>(y * w + x)] = surface.PixelColor(area.Left + x, area.Top + y);
     const TPixelTarget target{pixels.data(), w, h, w};
-    TFontEngine::Instance().DrawText(spec, text, at.X - area.Left, at.Y - area.Top, colour, target, {0, 0, w, h});
+    TFontEngine::Instance().DrawText(request, text, at.X - area.Left, at.Y - area.Top, colour, target, {0, 0, w, h});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t c = pixels[static_cast<size_t>(y * w + x)];
@@ -38,7 +38,7 @@ void DrawOnIndexed(TSurface& surface, const TFontSpec& spec, const std::string& 
 
 TSize TCanvas::TextExtent(const std::string& text) const
 {
-    return TFontEngine::Instance().TextExtent(FFont->Spec(), text);
+    return TFontEngine::Instance().TextExtent(FFont->Request(), text);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
@@ -46,8 +46,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     HDC dc = Handle();
     TSurface* surface = SurfaceOfDC(dc);
     if (!surface || text.empty()) return;
-    const TFontSpec spec = FFont->Spec();
-    const TSize extent = TFontEngine::Instance().TextExtent(spec, text);
+    const TFontSpec request = FFont->Request();
+    const TSize extent = TFontEngine::Instance().TextExtent(request, text);
     if (FBrush->Style() == bsSolid) FillRect(Bounds(x, y, extent.cx, extent.cy));
 
     TPoint origin;
@@ -56,10 +56,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     const uint32_t colour = ColorRefToPixel(ColorToRGB(FFont->Color()));
     if (surface->BitsPerPixel() == 32) {
         const TPixelTarget target{surface->Pixels32(), surface->Width(), surface->Height(), surface->Stride32()};
-        TFontEngine::Instance().DrawText(spec, text, at.X, at.Y, colour, target, clip);
+        TFontEngine::Instance().DrawText(request, text, at.X, at.Y, colour, target, clip);
         return;
     }
     // Glyphs may reach past the advance width (italics); allow a margin of one line height.
     const TRect cell = IntersectRect(Bounds(at.X - extent.cy, at.Y, extent.cx + 2 * extent.cy, extent.cy), clip);
-    if (!cell.IsEmpty()) DrawOnIndexed(*surface, spec, text, at, colour, cell);
+    if (!cell.IsEmpty()) DrawOnIndexed(*surface, request, text, at, colour, cell);
 }

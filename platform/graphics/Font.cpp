@@ -127,16 +127,16 @@ void TFont::SetCharset(TFontCharset charset)
     Changed();
 }
 
-TFontSpec TFont::Spec() const
+TFontSpec TFont::Request() const
 {
-    TFontSpec spec;
-    spec.Name = FName;
-    spec.Height = FHeight;
-    spec.Bold = (FStyle & fsBold) != 0;
-    spec.Italic = (FStyle & fsItalic) != 0;
-    spec.Underline = (FStyle & fsUnderline) != 0;
-    spec.StrikeOut = (FStyle & fsStrikeOut) != 0;
-    return spec;
+    TFontSpec request;
+    request.Name = FName;
+    request.Height = FHeight;
+    request.Bold = (FStyle & fsBold) != 0;
+    request.Italic = (FStyle & fsItalic) != 0;
+    request.Underline = (FStyle & fsUnderline) != 0;
+    request.StrikeOut = (FStyle & fsStrikeOut) != 0;
+    return request;
 }
 
 void TFont::Assign(const TPersistent* source)

@@ -25,7 +25,7 @@ LibraryPtr OpenLibrary()
     return LibraryPtr(library);
 }
 
-// A font spec settled to one face and one em size.
+// A font request settled to one face and one em size.
 struct TResolvedFont {
     TFontFace* Face = nullptr;
     TSynthesis Synthesis;

@@ -78,7 +78,7 @@ void TLabel::FontChanged()
 void TLabel::AdjustBounds()
 {
     if (!FAutoSize || IsLoading()) return;
-    const TSize extent = TFontEngine::Instance().TextExtent(Font()->Spec(), FCaption);
+    const TSize extent = TFontEngine::Instance().TextExtent(Font()->Request(), FCaption);
     int left = Left();
     if (FAlignment == taRightJustify) {
         left += Width() - extent.cx;

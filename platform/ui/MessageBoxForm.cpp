@@ -141,7 +141,7 @@ void TMessageBoxForm::Build(const std::string& text, UINT flags)
         textLeft += kIconSize + kMargin;
     }
     int y = kMargin, textRight = textLeft;
-    const int lineHeight = TFontEngine::Instance().Metrics(Font()->Spec()).Height;
+    const int lineHeight = TFontEngine::Instance().Metrics(Font()->Request()).Height;
     const auto lines = Lines(text);
     if (icon && static_cast<int>(lines.size()) * lineHeight < kIconSize)
         y += (kIconSize - static_cast<int>(lines.size()) * lineHeight) / 2;

@@ -57,13 +57,13 @@ TEST(Font, SpecCarriesNameHeightAndStyle)
     font.SetName("Arial");
     font.SetHeight(-27);
     font.SetStyle(fsBold | fsUnderline);
-    const TFontSpec spec = font.Spec();
-    EXPECT_EQ(spec.Name, "Arial");
-    EXPECT_EQ(spec.Height, -27);
-    EXPECT_TRUE(spec.Bold);
-    EXPECT_FALSE(spec.Italic);
-    EXPECT_TRUE(spec.Underline);
-    EXPECT_FALSE(spec.StrikeOut);
+    const TFontSpec request = font.Request();
+    EXPECT_EQ(request.Name, "Arial");
+    EXPECT_EQ(request.Height, -27);
+    EXPECT_TRUE(request.Bold);
+    EXPECT_FALSE(request.Italic);
+    EXPECT_TRUE(request.Underline);
+    EXPECT_FALSE(request.StrikeOut);
 }
 
 TEST(Font, PublishedPropertiesStoreTheWholeDescription)
