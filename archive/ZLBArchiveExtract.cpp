@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/DecompressionStream.h"
+#include "archive/MemberName.h"
 #include "archive/ZLBArchive.h"
 #include "platform/Exception.h"
 #include "platform/FileFunctions.h"
@@ -17,18 +18,6 @@ constexpr int32_t ChunkSize = 4096;
 Exception CorruptMember(int index) { return Exception(Format("File (%d) is corrupt", {index})); }
 Exception DestinationError() { return Exception("Unable to create destination path"); }
 
-// True when a component of name, between "\" or "/" or at either end, is "..".
-bool ClimbsOut(const std::string& name)
-{
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 }  // namespace
 
 void TZLBArchive::ExtractAll(const std::string& DestDir)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "archive/MemberName.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
@@ -33,17 +34,6 @@ private:
     z_stream FZ{};
 };
 
-bool ClimbsOut(const std::string& name)
-{
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 }  // namespace
 
 TArchiveWriter::TArchiveWriter(TStream& out, TWriterOptions options) : FOut(out), FOptions(options) {}
@@ -55,7 +45,7 @@ void TArchiveWriter::CheckNames(const std::vector<std::string>& names)
         if (name.empty()) throw Exception("A member needs a name");
         if (name.size() > 255) throw Exception("Member name longer than 255 bytes: " + name);
         if (name.find('\\') != std::string::npos) throw Exception("Member name contains a backslash: " + name);
-        if (ClimbsOut(name)) throw Exception("Member name leads out of the destination: " + name);
+        if (ZLIBArchive::ClimbsOut(name)) throw Exception("Member name leads out of the destination: " + name);
         for (size_t j = 0; j < i; ++j)
             if (SameText(names[j], name)) throw Exception("Two members named " + name);
     }
