@@ -114,6 +114,12 @@ public:
     void DefineProperties(TFiler& filer) override;
     // Loads the picture that a stored layout put into DataStream, after the whole layout.
     void Loaded() override;
+    // Busy also while an animation step runs: releasing the control then would delete its
+    // timer inside the timer's own tick.
+    bool InUse() const override
+    {
+        return TGraphicControl::InUse() || (FAnimationTimer && FAnimationTimer->InUse());
+    }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
