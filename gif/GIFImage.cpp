@@ -210,6 +210,11 @@ void TGIFImage::WriteData(TStream& stream)
     if (length > 0) stream.WriteBuffer(FDataStream->Memory(), static_cast<int32_t>(length));
 }
 
+bool TGIFImage::InUse() const
+{
+    return TGraphicControl::InUse() || (FAnimationTimer && FAnimationTimer->InUse());
+}
+
 void TGIFImage::Loaded()
 {
     TGraphicControl::Loaded();

@@ -116,10 +116,7 @@ public:
     void Loaded() override;
     // Busy also while an animation step runs: releasing the control then would delete its
     // timer inside the timer's own tick.
-    bool InUse() const override
-    {
-        return TGraphicControl::InUse() || (FAnimationTimer && FAnimationTimer->InUse());
-    }
+    bool InUse() const override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
