@@ -85,7 +85,12 @@ void SynchronizeCall(const std::function<void()>& method, const void* owner, std
     WakeMainThread();
     std::unique_lock lock(q.lock);
     q.finished.wait(lock, [&] { return request->done || request->cancelled; });
-    if (request->error) std::rethrow_exception(request->error);
+    // The error is taken out under the lock, so only this thread ever touches it again; the
+    // main thread's reference to the request then no longer shares the error object.
+    std::exception_ptr error = std::move(request->error);
+    request->error = nullptr;
+    lock.unlock();
+    if (error) std::rethrow_exception(error);
 }
 
 void EndCancellation(const void* owner)
