@@ -169,7 +169,7 @@ fs::path DrivesFolder()
         return value ? std::string(value) : std::string();
     };
     if (std::string drives = variable("CORVESSA_DRIVES"); !drives.empty()) return drives;
-    // The base directory specification ignores a relative XDG_CACHE_HOME.
+    // Only an absolute XDG_CACHE_HOME counts; a relative one is ignored, as the XDG rules say.
     if (std::string cache = variable("XDG_CACHE_HOME"); !cache.empty() && cache[0] == '/')
         return fs::path(cache) / "corvessa" / "drives";
     std::string home = variable("HOME");
