@@ -16,6 +16,7 @@
 #include "tests/gif/GifStreams.h"
 #include "tests/support/TestSupport.h"
 #include "timer/TimerEx.h"
+#include "tests/support/CapturingFiler.h"
 
 using namespace GIFImage;
 using namespace gif_test;
@@ -29,22 +30,6 @@ Bytes TwoFrames()
     return Concat({Head("GIF89a", 3, 2), Control(0x01, 0, 1), Image(0, 0, 3, 2, {0, 1, 2, 1, 0, 1}),
                    Image(1, 1, 3, 2, {2, 2, 2, 2, 2, 2}), Trailer});
 }
-
-// Records the binary properties a control declares, and can hand them stored bytes.
-class TRecordingFiler : public TFiler {
-public:
-    void DefineBinaryProperty(const std::string& name, std::function<void(TStream&)> readData,
-                              std::function<void(TStream&)> writeData, bool hasData) override
-    {
-        Name = name;
-        Read = std::move(readData);
-        Write = std::move(writeData);
-        HasData = hasData;
-    }
-    std::string Name;
-    std::function<void(TStream&)> Read, Write;
-    bool HasData = false;
-};
 
 }  // namespace
 
@@ -181,14 +166,14 @@ TEST(Control, LoadFromFileReadsAHostFile)
 TEST(Control, DataPropertyStoresTheLengthAndTheBytesAndLoadsAfterTheLayout)
 {
     TGIFImage image(nullptr);
-    TRecordingFiler empty;
+    testing_support::TCapturingFiler empty;
     image.DefineProperties(empty);
     EXPECT_EQ(empty.Name, "Data");
     EXPECT_FALSE(empty.HasData);
 
     const Bytes bytes = TwoFrames();
     ASSERT_TRUE(Load(image, bytes));
-    TRecordingFiler filer;
+    testing_support::TCapturingFiler filer;
     image.DefineProperties(filer);
     ASSERT_TRUE(filer.HasData);
     TMemoryStream stored;
@@ -199,7 +184,7 @@ TEST(Control, DataPropertyStoresTheLengthAndTheBytesAndLoadsAfterTheLayout)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), raw + 4));
 
     TGIFImage copy(nullptr);
-    TRecordingFiler reader;
+    testing_support::TCapturingFiler reader;
     copy.DefineProperties(reader);
     stored.SetPosition(0);
     reader.Read(stored);
@@ -213,7 +198,7 @@ TEST(Control, DataPropertyWithoutALengthReadsNothing)
 {
     for (const Bytes& payload : {Bytes{0, 0, 0, 0, 'G'}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 'G'}}) {
         TGIFImage image(nullptr);
-        TRecordingFiler filer;
+        testing_support::TCapturingFiler filer;
         image.DefineProperties(filer);
         TMemoryStream stream;
         stream.WriteBuffer(payload.data(), static_cast<int32_t>(payload.size()));

@@ -8,6 +8,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CapturingFiler.h"
 
 namespace {
 std::string BmpBytes(int width, int height)
@@ -117,26 +118,11 @@ TEST(Picture, RegisteredFormatsLoadThroughTheirOwnClass)
     EXPECT_TRUE(bitmap->Empty());
 }
 
-// Captures what DefineProperties declares, as a layout writer and reader would use it.
-class TCapturingFiler : public TFiler {
-public:
-    void DefineBinaryProperty(const std::string& name, std::function<void(TStream&)> readData,
-                              std::function<void(TStream&)> writeData, bool hasData) override
-    {
-        Name = name;
-        Read = std::move(readData);
-        Write = std::move(writeData);
-        HasData = hasData;
-    }
-    std::string Name;
-    std::function<void(TStream&)> Read, Write;
-    bool HasData = false;
-};
 
 TEST(Picture, StoredDataNamesTheClassAndCarriesTheBitmap)
 {
     TPicture picture;
-    TCapturingFiler filer;
+    testing_support::TCapturingFiler filer;
     picture.DefineProperties(filer);
     EXPECT_EQ(filer.Name, "Data");
     EXPECT_FALSE(filer.HasData) << "nothing to store without a picture";
@@ -155,7 +141,7 @@ TEST(Picture, StoredDataNamesTheClassAndCarriesTheBitmap)
     EXPECT_EQ(bytes.substr(12), bmp);
 
     TPicture copy;
-    TCapturingFiler reader;
+    testing_support::TCapturingFiler reader;
     copy.DefineProperties(reader);
     stored.SetPosition(0);
     reader.Read(stored);
