@@ -27,6 +27,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "layouts", "tools"))
+from make_logo import lzw, median_cut, sub_blocks  # noqa: E402  the GIF coder and palette maker
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SHOW = ["valley.jpg", "bounce.gif", "colours.bmp", "frame.ico", "sailboat.wmf", "shapes.emf"]
 INTERVAL = 4
@@ -231,10 +233,186 @@ def write_jpeg(path, rows):
          "-quality", "88", "jpeg:" + path], ppm)
 
 
+# --- bounce.gif --------------------------------------------------------------------------
+
+GW, GH = 240, 160
+GROUND = 130   # the ball's lowest point touches this row
+BALL_X, BALL_R = 120, 13
+FRAMES = 20
+TRANSPARENT = 255
+# How each frame leaves the screen for the next: 1 keeps it, 2 clears its rectangle to the
+# background, 3 puts back what was under it. The ball flies over black sky and is cleared
+# after each frame; the landing frame raises dust over the grass and gives the grass back.
+DISPOSAL = [1] + [2] * 9 + [3] + [2] * 9
+DELAY = [6] * FRAMES  # hundredths of a second
+
+
+def night_base():
+    rng = random.Random(7)
+    img = [[(0, 0, 0)] * GW for _ in range(GH)]
+    for _ in range(46):
+        x, y = rng.randrange(GW), rng.randrange(GROUND - 12)
+        if abs(x - BALL_X) < 2 * BALL_R:
+            continue  # the ball's path stays black, so clearing behind the ball is enough
+        v = rng.choice((90, 130, 170, 220, 255))
+        img[y][x] = (v, v, min(255, v + 20))
+        if v == 255 and 0 < x < GW - 1 and y > 0:
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                img[y + dy][x + dx] = (110, 110, 140)
+    for y in range(GH):
+        for x in range(GW):
+            # A crescent moon: a disc with a second, shifted disc taken out, edges 4 x 4.
+            if 186 <= x <= 222 and 8 <= y <= 44:
+                hits = 0
+                for j in range(4):
+                    for i in range(4):
+                        px, py = x + (i + 0.5) / 4, y + (j + 0.5) / 4
+                        if math.hypot(px - 205, py - 26) < 15 and math.hypot(px - 211, py - 21) > 13:
+                            hits += 1
+                if hits:
+                    img[y][x] = mix(img[y][x], (250, 236, 180), hits / 16)
+            if y >= GROUND:
+                t = (y - GROUND) / (GH - GROUND)
+                grass = mix((84, 150, 70), (14, 40, 26), t ** 0.7)
+                blade = fbm(x / 1.5, y / 5, 2)
+                grass = mix(grass, (0, 0, 0), 0.35 * blade)
+                if y == GROUND:
+                    grass = mix(grass, (150, 200, 110), 0.6)
+                img[y][x] = grass
+    return img
+
+
+SEGMENTS = [(230, 52, 46), (250, 250, 244), (250, 196, 40), (250, 250, 244), (40, 110, 220), (250, 250, 244)]
+
+
+def ball_at(img, k):
+    """Draws frame k's beach ball over img: a shaded sphere of six segments turning, squashed
+    where it lands."""
+    u = (k - 10) / 10
+    height = 92 * u * u
+    squash = {9: (0.9, 1.12), 10: (1.22, 0.8), 11: (0.9, 1.12)}.get(k, (1.0, 1.0))
+    rx, ry = BALL_R * squash[0], BALL_R * squash[1]
+    cx, cy = BALL_X, GROUND - height - ry
+    spin = math.radians(18 * k)
+    for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
+        for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+            acc, hits = [0.0, 0.0, 0.0], 0
+            for j in range(4):
+                for i in range(4):
+                    dx = (x + (i + 0.5) / 4 - cx) / rx
+                    dy = (y + (j + 0.5) / 4 - cy) / ry
+                    r2 = dx * dx + dy * dy
+                    if r2 >= 1:
+                        continue
+                    nz = math.sqrt(1 - r2)
+                    seg = int(((math.atan2(dy, dx) + spin) % (2 * math.pi)) / (math.pi / 3)) % 6
+                    light = clamp(0.25 + 0.75 * (-0.45 * dx - 0.55 * dy + 0.7 * nz))
+                    c = mix((0, 0, 0), SEGMENTS[seg], 0.2 + 0.8 * light)
+                    spec = max(0.0, -0.45 * dx - 0.55 * dy + 0.7 * nz) ** 24
+                    c = mix(c, (255, 255, 255), spec)
+                    acc = [a + b for a, b in zip(acc, c)]
+                    hits += 1
+            if hits and 0 <= y < GH:
+                img[y][x] = mix(img[y][x], tuple(a / hits for a in acc), hits / 16)
+
+
+def dust(img):
+    rng = random.Random(3)
+    for _ in range(14):
+        side = rng.choice((-1, 1))
+        px = BALL_X + side * rng.uniform(BALL_R * 1.1, BALL_R * 2.4)
+        py = GROUND - rng.uniform(-1, 7)
+        r = rng.uniform(1.5, 3.5)
+        for y in range(int(py - r) - 1, int(py + r) + 2):
+            for x in range(int(px - r) - 1, int(px + r) + 2):
+                cover = clamp(r + 0.5 - math.hypot(x + 0.5 - px, y + 0.5 - py))
+                if cover:
+                    img[y][x] = mix(img[y][x], (196, 180, 150), cover * 0.85)
+
+
+def bounce_frames():
+    base = night_base()
+    frames = []
+    for k in range(FRAMES):
+        img = [row[:] for row in base]
+        ball_at(img, k)
+        if k == 10:
+            dust(img)
+        frames.append(img)
+    return frames
+
+
+def nearest_index(palette, cache, c):
+    i = cache.get(c)
+    if i is None:
+        i = cache[c] = min(range(len(palette)), key=lambda n: sum((a - b) ** 2 for a, b in zip(palette[n], c)))
+    return i
+
+
+def gif_encode(frames):
+    """Makes one palette for all frames, then lets each frame carry only what changed on the
+    screen a reader shows at that moment, the rest transparent."""
+    histogram = {}
+    for img in frames:
+        for row in img:
+            for c in row:
+                c = to_bytes(c)
+                histogram[c] = histogram.get(c, 0) + 1
+    palette = median_cut({tuple(c): n for c, n in histogram.items()}, 255)
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    black = nearest_index(palette, {}, (0, 0, 0))
+    assert palette[black] == (0, 0, 0)
+    cache = {}
+    wanted = [[nearest_index(palette, cache, tuple(to_bytes(c))) for row in img for c in row] for img in frames]
+
+    screen = [black] * (GW * GH)
+    images = []
+    for k, want in enumerate(wanted):
+        changed = [i for i in range(GW * GH) if want[i] != screen[i]] or [0]
+        if k == 0:
+            left, top, right, bottom = 0, 0, GW - 1, GH - 1
+        else:
+            xs = [i % GW for i in changed]
+            ys = [i // GW for i in changed]
+            left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
+        before = screen[:]
+        pixels = []
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                i = y * GW + x
+                keep = k > 0 and want[i] == screen[i]
+                pixels.append(TRANSPARENT if keep else want[i])
+                screen[i] = want[i]
+        assert screen == want
+        images.append((left, top, right - left + 1, bottom - top + 1, bytes(pixels)))
+        if DISPOSAL[k] == 2:
+            for y in range(top, bottom + 1):
+                screen[y * GW + left:y * GW + right + 1] = [black] * (right - left + 1)
+        elif DISPOSAL[k] == 3:
+            screen = before
+    return palette, black, wanted, images
+
+
+def gif89a(palette, background, images):
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", GW, GH, 0xF7, background, 0))
+    out += b"".join(bytes(c) for c in palette)
+    # Loop for ever: the application extension's sub-block 1 with a count of 0.
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for k, (left, top, w, h, pixels) in enumerate(images):
+        flags = (DISPOSAL[k] << 2) | (1 if k > 0 else 0)
+        out += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, flags, DELAY[k], TRANSPARENT, 0)
+        out += struct.pack("<BHHHHB", 0x2C, left, top, w, h, 0)
+        out += b"\x08" + sub_blocks(lzw(pixels, 8))
+    return bytes(out + b"\x3B")
+
+
 # --- main --------------------------------------------------------------------------------
 
 def make_all():
     write_jpeg(os.path.join(HERE, "valley.jpg"), valley_picture())
+    palette, background, wanted, images = gif_encode(bounce_frames())
+    with open(os.path.join(HERE, "bounce.gif"), "wb") as f:
+        f.write(gif89a(palette, background, images))
 
 
 if __name__ == "__main__":
