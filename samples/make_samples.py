@@ -406,14 +406,648 @@ def gif89a(palette, background, images):
     return bytes(out + b"\x3B")
 
 
+# --- colours.bmp -------------------------------------------------------------------------
+
+# 318 pixels of 3 bytes make 954-byte rows, so every row carries 2 bytes of padding.
+BW, BH = 318, 240
+
+
+def hue(h):
+    h = (h % 1) * 6
+    i, f = int(h), h - int(h)
+    return [(1, f, 0), (1 - f, 1, 0), (0, 1, f), (0, 1 - f, 1), (f, 0, 1), (1, 0, 1 - f)][i]
+
+
+def text_masks(width, height, texts):
+    """Coverage (0..255) of white letters; texts are (x, baseline y, size, string)."""
+    cmd = ["convert", "-size", f"{width}x{height}", "xc:black", "-font", FONT, "-fill", "white"]
+    for x, y, size, text in texts:
+        cmd += ["-pointsize", str(size), "-annotate", f"+{x}+{y}", text]
+    return run(cmd + ["-depth", "8", "gray:-"])
+
+
+SWATCHES = [("R", (255, 0, 0)), ("Y", (255, 255, 0)), ("G", (0, 255, 0)),
+            ("C", (0, 255, 255)), ("B", (0, 0, 255)), ("M", (255, 0, 255))]
+
+
+def colour_card():
+    labels = [(10, 22, 14, "COLOURS"), (246, 22, 10, "318 x 240")]
+    labels += [(12 + 50 * i + 16, 146, 12, name) for i, (name, _) in enumerate(SWATCHES)]
+    labels += [(10, 194, 9, "R"), (10, 210, 9, "G"), (10, 226, 9, "B")]
+    letters = text_masks(BW, BH, labels)
+    rows = []
+    for y in range(BH):
+        row = []
+        for x in range(BW):
+            c = mix((22, 26, 36), (40, 44, 58), y / BH)
+            if 10 <= x < 308 and 30 <= y < 72:
+                # Hues left to right; pale at the top, full in the middle, dark at the bottom.
+                t = (y - 30) / 41
+                full = tuple(255 * v for v in hue((x - 10) / 298))
+                c = mix((255, 255, 255), full, t * 2) if t < 0.5 else mix(full, (0, 0, 0), (t - 0.5) * 1.6)
+            elif 12 <= x < 306 and 82 <= y < 130 and (x - 12) % 50 < 44:
+                c = SWATCHES[(x - 12) // 50][1]
+            elif 10 <= x < 308 and 154 <= y < 176:
+                step = (x - 10) * 16 // 298
+                c = (step * 17,) * 3
+            elif 22 <= x < 230 and 186 <= y < 230 and (y - 186) % 15 < 13:
+                channel = (y - 186) // 15
+                v = 255 * (x - 22) / 207
+                c = tuple(v if k == channel else 0 for k in range(3))
+            else:
+                # A disc of hues around a white centre, ringed, to show the pixels are square.
+                d = math.hypot(x + 0.5 - 272, y + 0.5 - 208)
+                if d < 23:
+                    ang = math.atan2(y + 0.5 - 208, x + 0.5 - 272) / (2 * math.pi)
+                    c = mix((255, 255, 255), tuple(255 * v for v in hue(ang)), d / 20)
+                    c = mix(c, (240, 240, 240), smooth(20.5, 21.5, d))
+                    c = mix(c, (22, 26, 36), smooth(22.5, 23, d))
+                    if abs(x - 272) < 1 or abs(y - 208) < 1:
+                        c = (0, 0, 0)
+            a = letters[y * BW + x] / 255
+            if a:
+                c = mix(c, (236, 238, 244), a)
+            row.append(c)
+        rows.append(row)
+    return rows
+
+
+def bmp24(rows):
+    width, height = len(rows[0]), len(rows)
+    stride = (width * 3 + 3) & ~3
+    data = bytearray()
+    for row in reversed(rows):  # bottom row first
+        line = b"".join(bytes(reversed(to_bytes(c))) for c in row)  # blue, green, red
+        data += line + bytes(stride - len(line))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
+    return header + info + bytes(data)
+
+
+# --- frame.ico ---------------------------------------------------------------------------
+
+ICON_SIZES = (32, 64)
+
+
+def icon_point(u, v):
+    """The icon at (u, v) in 0..1: a rounded golden frame around a small landscape; None
+    outside the rounded square, whose corners stay transparent."""
+    m, radius = 0.04, 0.2
+    dx = max(m + radius - u, 0, u - (1 - m - radius))
+    dy = max(m + radius - v, 0, v - (1 - m - radius))
+    if math.hypot(dx, dy) > radius:
+        return None
+    if not (0.15 < u < 0.85 and 0.15 < v < 0.85):
+        shine = clamp(0.5 + (0.5 - (u + v) / 2) * 1.2)
+        c = mix((150, 96, 30), (252, 214, 120), shine)
+        bevel = min(u - m, v - m, 1 - m - u, 1 - m - v)
+        if 0.09 < bevel < 0.11:
+            c = mix(c, (90, 54, 16), 0.6)
+        return c
+    sky = mix((56, 120, 214), (196, 226, 250), (v - 0.15) / 0.45)
+    if math.hypot(u - 0.62, v - 0.36) < 0.085:
+        sky = (255, 236, 120)
+    if v > 0.62 + 0.08 * math.sin(u * 9):
+        sky = mix((84, 170, 72), (34, 100, 44), (v - 0.6) / 0.25)
+    if v > 0.7 + 0.06 * math.cos(u * 7 + 1):
+        sky = mix((46, 128, 58), (20, 70, 34), (v - 0.7) / 0.15)
+    return sky
+
+
+def icon_image(size):
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc, hits = [0.0, 0.0, 0.0], 0
+            for j in range(4):
+                for i in range(4):
+                    c = icon_point((x + (i + 0.5) / 4) / size, (y + (j + 0.5) / 4) / size)
+                    if c is not None:
+                        acc = [a + b for a, b in zip(acc, c)]
+                        hits += 1
+            if hits:
+                row.append(tuple(a / hits for a in acc) + (255 * hits / 16,))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def ico(images):
+    """An icon file: a directory of entries, each a 32-bit BGRA bitmap of double height
+    followed by its one-bit AND mask (set where the icon is fully transparent)."""
+    bodies = []
+    for px in images:
+        size = len(px)
+        xor = b"".join(bytes(to_bytes((c[2], c[1], c[0], c[3]))) for row in reversed(px) for c in row)
+        mask_stride = ((size + 31) // 32) * 4
+        mask = bytearray()
+        for row in reversed(px):
+            bits = bytearray(mask_stride)
+            for x, c in enumerate(row):
+                if to_bytes(c[3:])[0] == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        bodies.append(info + xor + bytes(mask))
+    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    offset = 6 + 16 * len(images)
+    for px, body in zip(images, bodies):
+        size = len(px)
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body), offset)
+        offset += len(body)
+    return bytes(out + b"".join(bodies))
+
+
+# --- sailboat.wmf ------------------------------------------------------------------------
+
+MW, MH = 320, 200
+
+
+class Objects:
+    """The player's object table: a new object takes the lowest free slot."""
+
+    def __init__(self):
+        self.used = set()
+        self.most = 0
+
+    def take(self):
+        slot = 0
+        while slot in self.used:
+            slot += 1
+        self.used.add(slot)
+        self.most = max(self.most, len(self.used))
+        return slot
+
+    def free(self, slot):
+        self.used.remove(slot)
+
+
+def wmf_record(function, *words):
+    return struct.pack("<IH", 3 + len(words), function) + struct.pack("<%dh" % len(words), *words)
+
+
+def colorref(rgb):
+    return struct.unpack("<hh", to_bytes(rgb) + b"\0")
+
+
+def sailboat_wmf():
+    table = Objects()
+    records = [wmf_record(0x020B, 0, 0),          # META_SETWINDOWORG y, x
+               wmf_record(0x020C, MH, MW)]        # META_SETWINDOWEXT y, x
+
+    def pen(style, width, rgb):
+        slot = table.take()
+        records.append(wmf_record(0x02FA, style, width, 0, *colorref(rgb)))  # META_CREATEPENINDIRECT
+        records.append(wmf_record(0x012D, slot))                             # META_SELECTOBJECT
+        return slot
+
+    def brush(rgb):
+        slot = table.take()
+        records.append(wmf_record(0x02FC, 0, *colorref(rgb), 0))  # META_CREATEBRUSHINDIRECT, solid
+        records.append(wmf_record(0x012D, slot))
+        return slot
+
+    def delete(slot):
+        records.append(wmf_record(0x01F0, slot))  # META_DELETEOBJECT
+        table.free(slot)
+
+    def rectangle(l, t, r, b):
+        records.append(wmf_record(0x041B, b, r, t, l))  # META_RECTANGLE, the last corner first
+
+    def ellipse(l, t, r, b):
+        records.append(wmf_record(0x0418, b, r, t, l))  # META_ELLIPSE
+
+    def polygon(*points):
+        flat = [v for p in points for v in p]
+        records.append(wmf_record(0x0324, len(points), *flat))  # META_POLYGON
+
+    no_pen = pen(5, 0, (0, 0, 0))  # PS_NULL: shapes without outlines
+    # The sky in bands from deep blue through pale blue to a warm haze. Every shape stays
+    # inside the picture, as some players size the picture by what is drawn.
+    for i in range(6):
+        t = i / 5
+        b = brush(mix((60, 118, 200), (150, 196, 236), t * 2) if t < 0.5 else mix((150, 196, 236), (248, 222, 184), t * 2 - 1))
+        rectangle(0, i * 22, MW, i * 22 + 23)
+        delete(b)
+    b = brush((255, 222, 110))
+    ellipse(226, 34, 272, 80)
+    delete(b)
+    b = brush((250, 250, 252))
+    for l, t, r, bt in ((40, 30, 96, 52), (70, 22, 120, 50), (100, 32, 150, 54), (170, 60, 214, 78), (196, 54, 236, 76)):
+        ellipse(l, t, r, bt)
+    delete(b)
+    # Sea and waves.
+    b = brush((28, 86, 150))
+    rectangle(0, 130, MW, MH)
+    delete(b)
+    b = brush((48, 118, 182))
+    for y in (146, 166, 186):
+        for x0 in range(0, MW, 40):
+            polygon((x0, y), (x0 + 20, y - 6), (x0 + 40, y), (x0 + 20, y + 3))
+    delete(b)
+    # The boat: a hull, a mast and two sails, outlined.
+    edge = pen(0, 2, (40, 26, 18))
+    delete(no_pen)
+    b = brush((150, 74, 40))
+    polygon((96, 150), (226, 150), (206, 170), (114, 170))
+    delete(b)
+    b = brush((92, 60, 36))
+    rectangle(158, 44, 164, 151)
+    delete(b)
+    b = brush((250, 248, 236))
+    polygon((156, 50), (156, 142), (100, 142))
+    delete(b)
+    b = brush((214, 56, 48))
+    polygon((166, 60), (166, 142), (214, 142))
+    delete(b)
+    b = brush((250, 210, 70))
+    polygon((164, 30), (186, 36), (164, 42))
+    delete(b)
+    delete(edge)
+    records.append(struct.pack("<IH", 3, 0))  # META_EOF
+
+    body = b"".join(records)
+    size_words = 9 + len(body) // 2
+    largest = max(struct.unpack_from("<I", r)[0] for r in records)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, size_words, table.most, largest, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, MW, MH, 96, 0)
+    checksum = 0
+    for (w,) in struct.iter_unpack("<H", placeable):
+        checksum ^= w
+    return placeable + struct.pack("<H", checksum) + header + body
+
+
+# --- shapes.emf --------------------------------------------------------------------------
+
+# 288 x 192 pixels at 96 dpi is exactly 76.2 x 50.8 mm.
+EW, EH = 288, 192
+NULL_PEN = 0x80000008  # a stock object
+
+
+def emf_record(kind, payload):
+    return struct.pack("<II", kind, 8 + len(payload)) + payload
+
+
+def shapes_emf():
+    table = Objects()
+    table.take()  # handle 0 means the metafile itself
+    records = []
+
+    def brush(rgb):
+        slot = table.take()
+        records.append(emf_record(39, struct.pack("<II4sI", slot, 0, to_bytes(rgb) + b"\0", 0)))  # EMR_CREATEBRUSHINDIRECT
+        records.append(emf_record(37, struct.pack("<I", slot)))                                 # EMR_SELECTOBJECT
+        return slot
+
+    def pen(width, rgb):
+        slot = table.take()
+        records.append(emf_record(38, struct.pack("<IIii4s", slot, 0, width, 0, to_bytes(rgb) + b"\0")))  # EMR_CREATEPEN
+        records.append(emf_record(37, struct.pack("<I", slot)))
+        return slot
+
+    def delete(slot):
+        records.append(emf_record(40, struct.pack("<I", slot)))  # EMR_DELETEOBJECT
+        table.free(slot)
+
+    def rectangle(l, t, r, b):
+        records.append(emf_record(43, struct.pack("<iiii", l, t, r, b)))  # EMR_RECTANGLE
+
+    def ellipse(l, t, r, b):
+        records.append(emf_record(42, struct.pack("<iiii", l, t, r, b)))  # EMR_ELLIPSE
+
+    def polygon(*points):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        flat = [v for p in points for v in p]
+        records.append(emf_record(86, struct.pack("<iiiiI", min(xs), min(ys), max(xs), max(ys), len(points))
+                                  + struct.pack("<%dh" % len(flat), *flat)))  # EMR_POLYGON16
+
+    records.append(emf_record(37, struct.pack("<I", NULL_PEN)))
+    b = brush((238, 230, 212))
+    rectangle(0, 0, EW + 1, EH + 1)
+    delete(b)
+    b = brush((28, 60, 150))
+    rectangle(18, 18, 118, 174)
+    delete(b)
+    b = brush((222, 52, 40))
+    ellipse(84, 30, 204, 150)
+    delete(b)
+    b = brush((246, 196, 34))
+    polygon((170, 174), (270, 174), (220, 88))
+    delete(b)
+    b = brush((24, 24, 28))
+    rectangle(18, 180, 270, 186)
+    rectangle(224, 18, 230, 80)
+    rectangle(236, 18, 270, 24)
+    ellipse(240, 34, 266, 60)
+    delete(b)
+    edge = pen(3, (24, 24, 28))
+    b = brush((238, 230, 212))
+    ellipse(126, 72, 162, 108)
+    polygon((34, 150), (70, 150), (52, 118))
+    delete(b)
+    delete(edge)
+    records.append(emf_record(14, struct.pack("<III", 0, 16, 20)))  # EMR_EOF: no palette
+
+    def header(total, count):
+        frame = (0, 0, round(EW * 2540 / 96), round(EH * 2540 / 96))
+        device, millimetres = (1920, 1080), (508, 286)  # a 96 dpi reference screen
+        payload = struct.pack("<iiii", 0, 0, EW - 1, EH - 1)          # bounds, in pixels
+        payload += struct.pack("<iiii", *frame)                       # frame, in 0.01 mm
+        payload += struct.pack("<IIIIHHIIIii", 0x464D4520, 0x10000, total, count, table.most,
+                               0, 0, 0, 0, *device)
+        payload += struct.pack("<iiIII", *millimetres, 0, 0, 0)     # no pixel format, no OpenGL
+        payload += struct.pack("<ii", millimetres[0] * 1000, millimetres[1] * 1000)
+        return emf_record(1, payload)
+
+    body = b"".join(records)
+    size = len(header(0, 0))
+    return header(size + len(body), len(records) + 1) + body
+
+
+# --- checks ------------------------------------------------------------------------------
+
+def identify(path):
+    """What ImageMagick reads: (width, height) of each image in the file."""
+    out = run(["identify", "-format", "%w %h\n", path]).decode()
+    return [tuple(int(v) for v in line.split()) for line in out.split("\n") if line]
+
+
+def decoded(path, *options, fmt="rgb"):
+    return run(["convert", path, *options, "-depth", "8", fmt + ":-"])
+
+
+def check_jpeg(path):
+    data = open(path, "rb").read()
+    assert data[:2] == b"\xFF\xD8", "starts with SOI"
+    pos, frame = 2, None
+    while data[pos + 1] != 0xDA:  # up to the first scan
+        marker, length = data[pos + 1], struct.unpack_from(">H", data, pos + 2)[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            frame = marker
+            height, width, parts = struct.unpack_from(">HHB", data, pos + 5)
+        pos += 2 + length
+    assert frame == 0xC0, "baseline DCT frame (SOF0)"
+    assert (width, height, parts) == (JW, JH, 3)
+    assert identify(path) == [(JW, JH)]
+    assert data[-2:] == b"\xFF\xD9", "ends with EOI"
+    return width, height, "baseline JPEG, 3 components"
+
+
+def check_gif(path, wanted=None):
+    data = open(path, "rb").read()
+    assert data[:6] == b"GIF89a"
+    width, height, flags, background, _ = struct.unpack_from("<HHBBB", data, 6)
+    assert flags & 0x80 and (flags & 7) == 7, "global table of 256 entries"
+    palette = [tuple(data[13 + 3 * i:16 + 3 * i]) for i in range(256)]
+    pos, frames, loop, control = 13 + 768, [], None, None
+
+    def skip_blocks(p):
+        while data[p]:
+            p += 1 + data[p]
+        return p + 1
+
+    while data[pos] != 0x3B:
+        if data[pos] == 0x21 and data[pos + 1] == 0xFF:
+            assert data[pos + 2] == 11 and data[pos + 3:pos + 14] == b"NETSCAPE2.0"
+            assert data[pos + 14] == 3 and data[pos + 15] == 1
+            loop = struct.unpack_from("<H", data, pos + 16)[0]
+            pos = skip_blocks(pos + 14)
+        elif data[pos] == 0x21 and data[pos + 1] == 0xF9:
+            assert data[pos + 2] == 4 and data[pos + 7] == 0
+            control = ((data[pos + 3] >> 2) & 7, struct.unpack_from("<H", data, pos + 4)[0],
+                       data[pos + 6] if data[pos + 3] & 1 else None)
+            pos += 8
+        elif data[pos] == 0x2C:
+            left, top, w, h, fl = struct.unpack_from("<HHHHB", data, pos + 1)
+            assert fl == 0, "no local table, not interlaced"
+            assert left + w <= width and top + h <= height, "frame inside the screen"
+            assert control is not None, "each frame has its control extension"
+            frames.append((left, top, w, h) + control)
+            control = None
+            assert data[pos + 10] == 8
+            pos = skip_blocks(pos + 11)
+        else:
+            raise AssertionError("unexpected block 0x%02X at %d" % (data[pos], pos))
+    assert pos == len(data) - 1, "nothing after the trailer"
+    assert loop == 0, "loops for ever"
+    assert [f[4] for f in frames] == DISPOSAL and [f[5] for f in frames] == DELAY
+    assert identify(path) == [(w, h) for _, _, w, h, *_ in frames]
+    if wanted is not None:
+        # Composed by ImageMagick, every frame must show exactly what was meant.
+        shown = decoded(path, "-coalesce", "-background", "black", "-alpha", "remove")
+        size = width * height * 3
+        assert len(shown) == size * len(wanted)
+        for k, want in enumerate(wanted):
+            assert shown[k * size:(k + 1) * size] == b"".join(bytes(palette[i]) for i in want), f"frame {k}"
+    transparent = sum(1 for f in frames if f[6] is not None)
+    return width, height, f"GIF89a, {len(frames)} frames, disposals {sorted(set(DISPOSAL))}, " \
+                          f"{transparent} with a transparent colour, loop count 0"
+
+
+def check_bmp(path, rows=None):
+    data = open(path, "rb").read()
+    magic, size, _, _, offset = struct.unpack_from("<2sIHHI", data)
+    hs, width, height, planes, bpp, comp, image = struct.unpack_from("<IiiHHII", data, 14)
+    assert magic == b"BM" and size == len(data) and offset == 54 and hs == 40
+    assert (planes, bpp, comp) == (1, 24, 0) and height > 0, "bottom-up, 24 bits, uncompressed"
+    stride = (width * 3 + 3) & ~3
+    assert image == stride * height == len(data) - offset
+    assert identify(path) == [(width, height)]
+    if rows is not None:
+        assert decoded(path) == b"".join(to_bytes(c) for row in rows for c in row)
+    return width, height, f"BMP, 24 bits, rows of {stride} bytes ({stride - 3 * width} padding)"
+
+
+def check_ico(path, images=None):
+    data = open(path, "rb").read()
+    reserved, kind, count = struct.unpack_from("<HHH", data)
+    assert (reserved, kind, count) == (0, 1, len(ICON_SIZES))
+    end = 6 + 16 * count
+    sizes = []
+    for n in range(count):
+        w, h, colours, _, planes, bpp, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * n)
+        assert offset == end and (planes, bpp, colours) == (1, 32, 0)
+        hs, bw, bh, _, bits, comp, image = struct.unpack_from("<IiiHHII", data, offset)
+        assert (hs, bw, bh, bits, comp) == (40, w, 2 * h, 32, 0)
+        xor, stride = w * h * 4, ((w + 31) // 32) * 4
+        assert length == 40 + xor + stride * h == 40 + image
+        pixels, mask = data[offset + 40:offset + 40 + xor], data[offset + 40 + xor:offset + length]
+        for i in range(w * h):
+            x, y = i % w, i // w
+            clear = (mask[y * stride + x // 8] >> (7 - x % 8)) & 1
+            assert clear == (pixels[4 * i + 3] == 0), "mask set exactly where alpha is 0"
+        for corner in (0, w - 1, w * (h - 1), w * h - 1):
+            assert pixels[4 * corner + 3] == 0, "transparent corners"
+        sizes.append((w, h))
+        end = offset + length
+    assert end == len(data)
+    assert identify(path) == sizes
+    if images is not None:
+        for n, px in enumerate(images):
+            got = decoded(path + "[%d]" % n, fmt="rgba")
+            want = b"".join(to_bytes(c) if c[3] else b"\0\0\0\0" for row in px for c in row)
+            assert all(got[i + 3] == want[i + 3] and (got[i + 3] == 0 or got[i:i + 3] == want[i:i + 3])
+                       for i in range(0, len(want), 4)), f"icon {n}"
+    return max(sizes)[0], max(sizes)[1], "icon, entries " + ", ".join("%dx%d" % s for s in sizes) + \
+        ", 32-bit BGRA with AND masks"
+
+
+WMF_NAMES = {0x020B: "SETWINDOWORG", 0x020C: "SETWINDOWEXT", 0x02FC: "CREATEBRUSHINDIRECT",
+             0x02FA: "CREATEPENINDIRECT", 0x012D: "SELECTOBJECT", 0x041B: "RECTANGLE",
+             0x0418: "ELLIPSE", 0x0324: "POLYGON", 0x01F0: "DELETEOBJECT", 0x0000: "EOF"}
+
+
+def check_wmf(path):
+    data = open(path, "rb").read()
+    key, _, left, top, right, bottom, inch, _ = struct.unpack_from("<IHhhhhHI", data)
+    assert key == 0x9AC6CDD7 and inch == 96
+    checksum = 0
+    for (w,) in struct.iter_unpack("<H", data[:20]):
+        checksum ^= w
+    assert struct.unpack_from("<H", data, 20)[0] == checksum
+    kind, header_words, version, size, objects, largest, members = struct.unpack_from("<HHHIHIH", data, 22)
+    assert (kind, header_words, version, members) == (1, 9, 0x0300, 0)
+    assert size * 2 == len(data) - 22
+    pos, seen, biggest, slots = 22 + 18, {}, 0, set()
+    while True:
+        words, function = struct.unpack_from("<IH", data, pos)
+        params = struct.unpack_from("<%dh" % (words - 3), data, pos + 6)
+        assert function in WMF_NAMES, hex(function)
+        seen[WMF_NAMES[function]] = seen.get(WMF_NAMES[function], 0) + 1
+        biggest = max(biggest, words)
+        if function in (0x02FC, 0x02FA):
+            slot = min(set(range(objects + 1)) - slots)
+            assert slot < objects, "object table large enough"
+            slots.add(slot)
+        elif function in (0x012D, 0x01F0):
+            assert params[0] in slots, "only live objects are used"
+            if function == 0x01F0:
+                slots.remove(params[0])
+        elif function == 0x0324:
+            assert words == 4 + 2 * params[0]
+            points = params[1:]
+        elif function in (0x041B, 0x0418):
+            points = (params[3], params[2], params[1], params[0])  # stored bottom, right, top, left
+        if function in (0x0324, 0x041B, 0x0418):
+            assert all(left <= x <= right for x in points[0::2]) and all(top <= y <= bottom for y in points[1::2]), \
+                "drawing stays inside the bounding box"
+        pos += 2 * words
+        if function == 0:
+            break
+    assert pos == len(data) and words == 3 and largest == biggest and not slots
+    assert set(seen) == set(WMF_NAMES.values())
+    return right - left, bottom - top, "placeable WMF, %d records: %s" % (
+        sum(seen.values()), ", ".join("%s %d" % kv for kv in seen.items()))
+
+
+EMF_NAMES = {1: "HEADER", 37: "SELECTOBJECT", 38: "CREATEPEN", 39: "CREATEBRUSHINDIRECT",
+             40: "DELETEOBJECT", 42: "ELLIPSE", 43: "RECTANGLE", 86: "POLYGON16", 14: "EOF"}
+
+
+def check_emf(path):
+    data = open(path, "rb").read()
+    kind, size = struct.unpack_from("<II", data)
+    bounds, frame = struct.unpack_from("<4i", data, 8), struct.unpack_from("<4i", data, 24)
+    sig, version, total, count, handles, reserved = struct.unpack_from("<IIIIHH", data, 40)
+    device, mm = struct.unpack_from("<2i", data, 72), struct.unpack_from("<2i", data, 80)
+    assert kind == 1 and size == 108 and sig == 0x464D4520 and version == 0x10000 and reserved == 0
+    assert total == len(data)
+    assert bounds == (0, 0, EW - 1, EH - 1)
+    # The frame is the same picture measured in hundredths of a millimetre at 96 dpi.
+    assert frame[0] == frame[1] == 0 and abs(frame[2] * 96 / 2540 - EW) < 0.5 and abs(frame[3] * 96 / 2540 - EH) < 0.5
+    assert abs(device[0] / mm[0] * 25.4 - 96) < 1 and abs(device[1] / mm[1] * 25.4 - 96) < 1
+    pos, records, seen = 0, 0, {}
+    while pos < len(data):
+        kind, size = struct.unpack_from("<II", data, pos)
+        assert size % 4 == 0 and size >= 8 and pos + size <= len(data)
+        assert kind in EMF_NAMES, kind
+        seen[EMF_NAMES[kind]] = seen.get(EMF_NAMES[kind], 0) + 1
+        if kind in (37, 38, 39, 40):
+            slot = struct.unpack_from("<I", data, pos + 8)[0]
+            assert slot & 0x80000000 or 0 < slot < handles
+        if kind == 86:
+            n = struct.unpack_from("<I", data, pos + 24)[0]
+            assert size == 28 + 4 * n
+        records += 1
+        pos += size
+        if kind == 14:
+            break
+    assert pos == len(data) and records == count and seen.get("EOF") == 1
+    return EW, EH, "EMF, %d records: %s" % (records, ", ".join("%s %d" % kv for kv in seen.items()))
+
+
+def check_list():
+    data = open(os.path.join(HERE, "list.dat"), "rb").read()
+    assert data.endswith(b"\r\n") and data.count(b"\r") == data.count(b"\r\n") == data.count(b"\n")
+    lines = data.decode("ascii").split("\r\n")[:-1]
+    assert lines[0] == str(INTERVAL) and lines[1:] == SHOW
+    for name in lines[1:]:
+        assert os.path.isfile(os.path.join(HERE, name)), name
+
+
+def rendered(path):
+    """Where the metafile converters are installed, the size they draw the picture at."""
+    import shutil
+    import tempfile
+    tool = {"wmf": ["wmf2svg", "-o"], "emf": ["emf2svg-conv", "-i", path, "-o"]}[path[-3:]]
+    if not (shutil.which(tool[0]) and shutil.which("rsvg-convert")):
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        svg = os.path.join(tmp, "p.svg")
+        run(tool + [svg] + ([path] if tool[0] == "wmf2svg" else []))
+        run(["rsvg-convert", svg, "-o", os.path.join(tmp, "p.png")])
+        return identify(os.path.join(tmp, "p.png"))[0]
+
+
+def check_all(made=None):
+    made = made or {}
+    checks = {"valley.jpg": check_jpeg, "bounce.gif": check_gif, "colours.bmp": check_bmp,
+              "frame.ico": check_ico, "sailboat.wmf": check_wmf, "shapes.emf": check_emf}
+    total = 0
+    for name in SHOW:
+        path = os.path.join(HERE, name)
+        args = (made[name],) if name in made else ()
+        width, height, what = checks[name](path, *args)
+        assert width <= 800 and height <= 500, "shown whole on an 800 x 600 screen"
+        size = os.path.getsize(path)
+        total += size
+        drawn = rendered(path) if name[-3:] in ("wmf", "emf") else None
+        print(f"{name:13} {size:7} bytes  {width} x {height}  {what}"
+              + (f"; converted to SVG it draws at {drawn[0]} x {drawn[1]}" if drawn else ""))
+    check_list()
+    print(f"list.dat      interval {INTERVAL} s, {len(SHOW)} pictures, CR LF lines; "
+          f"{total} bytes of pictures")
+
+
 # --- main --------------------------------------------------------------------------------
 
 def make_all():
+    """Writes every file and returns what each picture should decode to."""
     write_jpeg(os.path.join(HERE, "valley.jpg"), valley_picture())
     palette, background, wanted, images = gif_encode(bounce_frames())
     with open(os.path.join(HERE, "bounce.gif"), "wb") as f:
         f.write(gif89a(palette, background, images))
+    card = colour_card()
+    with open(os.path.join(HERE, "colours.bmp"), "wb") as f:
+        f.write(bmp24(card))
+    icons = [icon_image(size) for size in ICON_SIZES]
+    with open(os.path.join(HERE, "frame.ico"), "wb") as f:
+        f.write(ico(icons))
+    with open(os.path.join(HERE, "sailboat.wmf"), "wb") as f:
+        f.write(sailboat_wmf())
+    with open(os.path.join(HERE, "shapes.emf"), "wb") as f:
+        f.write(shapes_emf())
+    with open(os.path.join(HERE, "list.dat"), "wb") as f:
+        f.write(b"".join(line.encode() + b"\r\n" for line in [str(INTERVAL)] + SHOW))
+    return {"bounce.gif": wanted, "colours.bmp": card, "frame.ico": icons}
 
 
 if __name__ == "__main__":
-    make_all()
+    if sys.argv[1:] == ["--check"]:
+        check_all()
+    elif sys.argv[1:]:
+        sys.exit(__doc__)
+    else:
+        check_all(make_all())
