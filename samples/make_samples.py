@@ -17,7 +17,9 @@ Every picture fits in 800 x 500, so it is shown whole on an 800 x 600 screen too
 
 The pictures are computed here; ImageMagick's `convert` renders the card's letters and
 compresses the JPEG (from a PPM made here). The GIF, BMP, ICO, WMF and EMF bytes are all
-written by this script, so their layout is exactly what is asked of the readers.
+written here (the GIF's LZW coder and palette maker are the logo script's), so their layout
+is exactly what the readers are meant to meet. The checks read every file back with parsers
+of their own and with ImageMagick, and compare the decoded pixels with the drawn ones.
 """
 import math
 import os
@@ -28,6 +30,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "layouts", "tools"))
+sys.dont_write_bytecode = True  # leave no cache folder beside the logo script
 from make_logo import lzw, median_cut, sub_blocks  # noqa: E402  the GIF coder and palette maker
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SHOW = ["valley.jpg", "bounce.gif", "colours.bmp", "frame.ico", "sailboat.wmf", "shapes.emf"]
@@ -308,8 +311,8 @@ def ball_at(img, k):
                     seg = int(((math.atan2(dy, dx) + spin) % (2 * math.pi)) / (math.pi / 3)) % 6
                     light = clamp(0.25 + 0.75 * (-0.45 * dx - 0.55 * dy + 0.7 * nz))
                     c = mix((0, 0, 0), SEGMENTS[seg], 0.2 + 0.8 * light)
-                    spec = max(0.0, -0.45 * dx - 0.55 * dy + 0.7 * nz) ** 24
-                    c = mix(c, (255, 255, 255), spec)
+                    glint = max(0.0, -0.45 * dx - 0.55 * dy + 0.7 * nz) ** 24
+                    c = mix(c, (255, 255, 255), glint)
                     acc = [a + b for a, b in zip(acc, c)]
                     hits += 1
             if hits and 0 <= y < GH:
