@@ -16,7 +16,11 @@ THeadlessBackend::THeadlessBackend(TSize screen, int bitsPerPixel)
 
 THeadlessBackend::~THeadlessBackend() = default;
 
-void THeadlessBackend::Present(HWND, const TRect&) { ++FPresentCount; }
+void THeadlessBackend::Present(HWND, const TRect& rect)
+{
+    ++FPresentCount;
+    FPresented.push_back(rect);
+}
 
 void THeadlessBackend::CursorVisibilityChanged(bool visible) { FCursorVisible = visible; }
 

@@ -71,6 +71,9 @@ public:
 
     bool CursorVisible() const { return FCursorVisible; }
     int PresentCount() const { return FPresentCount; }
+    // The areas shown since the last ClearPresented, in the order they were shown.
+    const std::vector<TRect>& Presented() const { return FPresented; }
+    void ClearPresented() { FPresented.clear(); }
     // The screen as the viewer would see it: visible windows in stacking order on black.
     std::unique_ptr<TSurface> Screenshot() const;
 
@@ -86,6 +89,7 @@ private:
     bool FWoken = false;
     bool FCursorVisible = true;
     int FPresentCount = 0;
+    std::vector<TRect> FPresented;
     std::vector<TMessageBoxRecord> FBoxes;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Types.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Messages.h"
 
@@ -56,6 +57,9 @@ public:
     TFont* Font() const { return FFont.get(); }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
+
+    // The palette the control's picture needs realized on a palette screen; null for none.
+    virtual HPALETTE GetPalette() const { return nullptr; }
 
     // Marks the control's bounds for repainting by its parent.
     virtual void Invalidate();

@@ -196,6 +196,23 @@ void TWinControl::PaintHandler(HDC dc, bool)
     PaintControls(dc);
 }
 
+LRESULT TWinControl::RealizeControlPalette()
+{
+    // The topmost control with a picture palette gets the screen's colours first.
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        HPALETTE palette = (*it)->Visible() ? (*it)->GetPalette() : nullptr;
+        if (!palette) continue;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HPALETTE previous = SelectPalette(dc, palette, false);
+        const unsigned mapped = RealizePalette(dc);
+        SelectPalette(dc, previous, false);
+        DeleteDC(dc);
+        if (mapped > 0) Invalidate();
+        return static_cast<LRESULT>(mapped);
+    }
+    return 0;
+}
+
 bool TWinControl::RouteMouse(TMessage& message)
 {
     const TPoint p = Point(GetXLParam(message.LParam), GetYLParam(message.LParam));
@@ -260,6 +277,9 @@ void TWinControl::WndProc(TMessage& message)
         KeyPress(key);
         return;
     }
+    case WM_QUERYNEWPALETTE:
+        message.Result = RealizeControlPalette();
+        return;
     case WM_MOVE:
     case WM_SIZE:
         if (FHandle) WindowMoved(GetWindowBounds(FHandle));

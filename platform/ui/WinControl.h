@@ -74,6 +74,8 @@ private:
     void RemoveControl(TControl* control);
     void ChangeZOrder(TControl* control, bool toFront);
     bool RouteMouse(TMessage& message);
+    // Answers WM_QUERYNEWPALETTE: how many palette entries were mapped to the screen.
+    LRESULT RealizeControlPalette();
 
     HWND FHandle = nullptr;
     std::vector<TControl*> FControls;  // not owned; bottom of the z-order first

@@ -286,9 +286,16 @@ HDC GetDC(HWND window)
 int ReleaseDC(HWND window, HDC dc)
 {
     if (!dc || dc == GetScreenDC()) return 1;
+    // Only what the DC could reach is shown again: a caller that drew into a small area
+    // clips the DC to it, and a frame step then costs that area, not the window's.
+    TRect reach = GetClientRect(window);
+    TRect clip;
+    TPoint origin;
+    if (GetClipBox(dc, &clip) && GetViewportOrgEx(dc, &origin))
+        reach = IntersectRect(reach, OffsetRect(clip, origin.X, origin.Y));
     DeleteDC(dc);
     TWindow* w = Find(window);
-    if (w && w->visible) Backend().Present(window, GetClientRect(window));
+    if (w && w->visible && !reach.IsEmpty()) Backend().Present(window, reach);
     return 1;
 }
 
