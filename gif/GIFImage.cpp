@@ -104,8 +104,7 @@ TGIFImage::TGIFImage(TComponent* owner)
     FControlStyle &= ~csOpaque;
     FAnimationTimer = std::make_unique<TTimerEx>(this);
     FAnimationTimer->SetEnabled(false);
-    // OnTimer is assigned with the frame steps of animation; until then the timer has
-    // nothing to run.
+    FAnimationTimer->SetOnTimer([this](TObject* sender) { AnimationTick(sender); });
 }
 
 TGIFImage::~TGIFImage()
@@ -148,7 +147,7 @@ void TGIFImage::Clear()
     ClearFrames();
     FCompositeMask.reset();
     FCompositeImage.reset();
-    // The opacity decision (UpdateOpaque) joins here with painting.
+    UpdateOpaque();
     Invalidate();
 }
 
@@ -160,16 +159,69 @@ void TGIFImage::CompleteLoad()
     if (FAutoSize) SetBounds(Left(), Top(), FImageWidth, FImageHeight);
     FAnimated = FFrameCount > 1;
     FEmpty = false;
-    // The opacity decision (UpdateOpaque) joins here with painting.
+    UpdateOpaque();
     FCompositeMask.reset();
     if (FHasTransparency) FCompositeMask = FilledBitmap(FImageWidth, FImageHeight, true, WHITENESS);
     FAnimationTimer->SetInterval(1);
     Changing();
-    // Composing frame CurrentFrame onto the composite (DrawFrame) joins here with composition.
+    DrawFrame();
     Changed();
     Invalidate();
+    QueryParentPalette();
+}
+
+void TGIFImage::QueryParentPalette()
+{
     if (TWinControl* parent = Parent(); parent && parent->HandleAllocated())
         PostMessage(parent->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+}
+
+TBitmap* TGIFImage::FirstFrameBitmap()
+{
+    if (FEmpty) return nullptr;
+    if (!FFirstFrameCache) {
+        TGIFFrame* first = Frames(1);
+        if (!first || !first->Bitmap) return nullptr;
+        auto copy = std::make_unique<TBitmap>();
+        copy->Assign(first->Bitmap.get());
+        FFirstFrameCache = std::move(copy);
+    }
+    return FFirstFrameCache.get();
+}
+
+void TGIFImage::AssignTo(TPersistent* dest) const
+{
+    if (auto* bitmap = dynamic_cast<TBitmap*>(dest)) {
+        // The cache is part of the picture's state, not of what the control shows.
+        TBitmap* first = const_cast<TGIFImage*>(this)->FirstFrameBitmap();
+        bitmap->Assign(first);
+        return;
+    }
+    TGraphicControl::AssignTo(dest);
+}
+
+void TGIFImage::Assign(const TPersistent* source)
+{
+    if (!source) return Clear();
+    if (const auto* other = dynamic_cast<const TGIFImage*>(source)) {
+        if (other == this) return;
+        if (other->Empty()) return Clear();
+        // A copy: loading starts by emptying this control's own streams.
+        TMemoryStream copy;
+        copy.LoadFromStream(*other->FDataStream);
+        LoadFromStream(copy);
+        return;
+    }
+    TGraphicControl::Assign(source);
+}
+
+HPALETTE TGIFImage::GetPalette() const
+{
+    if (FEmpty || FFrameCount <= 0 || !FVisible) return TGraphicControl::GetPalette();
+    // During a play CurrentFrame may name the slot after the last frame.
+    const TGIFFrame* frame = FCurrentFrame <= FFrameCount ? Frames(FCurrentFrame) : nullptr;
+    if (!frame || !frame->Bitmap) return TGraphicControl::GetPalette();
+    return frame->Bitmap->Palette();
 }
 
 void TGIFImage::Changing()
@@ -272,24 +324,19 @@ void TGIFImage::SetVisible(bool value)
     FVisible = value;
     Invalidate();
     if (TWinControl* parent = Parent(); parent && parent->HandleAllocated() && GetFocus() == parent->Handle())
-        PostMessage(parent->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+        QueryParentPalette();
 }
 
 void TGIFImage::SetCurrentFrame(int32_t value)
 {
     if (value == FCurrentFrame || FFrameCount == 0 || value < 1 || value > FFrameCount) return;
     Changing();
-    // Disposing of the shown frame (DisposeFrame) joins here with composition.
+    DisposeFrame(FCurrentFrame);
     FCurrentFrame = value;
-    // Composing the new frame (DrawFrame) and showing it (Repaint) join here with composition.
+    DrawFrame();
+    Repaint();
     Changed();
 }
-
-// Animate, Loop and Speed only hold their values until the frame steps of animation
-// drive AnimationTimer from them.
-void TGIFImage::SetAnimate(bool value) { FAnimate = value; }
-void TGIFImage::SetLoop(bool value) { FLoop = value; }
-void TGIFImage::SetSpeed(int32_t value) { FSpeed = value < 1 ? 1 : value; }
 
 bool TGIFImage::Threaded() const { return FAnimationTimer->Threaded(); }
 void TGIFImage::SetThreaded(bool value) { FAnimationTimer->SetThreaded(value); }

@@ -7,11 +7,16 @@
 // the control cleared with the result False. Decoding one frame is TGIFFrame::ReadFrame
 // with the LZW decoder (LZWDecoder.h) and the BMP assembly of DIB.h.
 //
-// Composition and painting (DrawFrame, DisposeFrame, UpdateOpaque, DestRect, DrawToDC,
-// Paint, Repaint, the paint message, the palette answer) and the frame steps of animation
-// (AnimationTick, the timer-driving parts of the Animate, Loop and Speed setters) are not
-// part of this class yet. Where a load or a setter reaches one of them, the code says so
-// at that place.
+// Composition (GIFComposition.cpp): the picture as shown is kept in two bitmaps of the
+// picture's size, CompositeImage and CompositeMask (white = transparent). Invariant: where
+// the mask is white the image is black, so the composite is drawn on any surface by an AND
+// with the mask and then an XOR with the image.
+//
+// Painting (GIFPainting.cpp): the parent paints the control through its paint message;
+// a frame change shows itself at once through Repaint, double-buffered by default.
+//
+// Animation (GIFAnimation.cpp): AnimationTimer's ticks step through the frames on the
+// window's thread; the paint message starts the timer when the picture should play.
 //
 // Ownership: the control owns its frames (slots 1 to 256), both memory streams, the
 // composite bitmaps, the first-frame copy and AnimationTimer, and releases them in its
@@ -24,6 +29,7 @@
 #include "gif/GIFFrame.h"
 #include "gif/GIFTypes.h"
 #include "platform/Thread.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/ui/GraphicControl.h"
 
 class TBitmap;
@@ -43,7 +49,7 @@ public:
     bool LoadFromFile(const std::string& fileName);
     // Loads the whole stream, from its first byte whatever its position.
     bool LoadFromStream(TStream& stream);
-    // Forgets the picture.
+    // Forgets the picture and repaints.
     void Clear();
     // The reset every load starts with: frames released, per-picture state back to its
     // start values, AnimationTimer disabled first.
@@ -110,6 +116,36 @@ public:
     TBitmap* CompositeImage() const { return FCompositeImage.get(); }
     TBitmap* CompositeMask() const { return FCompositeMask.get(); }
 
+    // A copy of frame 1's own bitmap (that image only, at its own size), made on first use
+    // and kept until the next reset; null while Empty.
+    TBitmap* FirstFrameBitmap();
+    // Null or an empty TGIFImage clears this control; a loaded one is copied through its
+    // DataStream. Anything else goes to the base class, which refuses it.
+    void Assign(const TPersistent* source) override;
+    // The palette of the frame shown, while there is one to show.
+    HPALETTE GetPalette() const override;
+
+    // Composition, on the composite bitmaps.
+    // Composes frame CurrentFrame over what the composite holds.
+    void DrawFrame();
+    // Undoes frame number's drawing as its disposal asks.
+    void DisposeFrame(int32_t number);
+    // Where the picture lands, in the control's own coordinates.
+    TRect DestRect() const;
+    // Decides Stretched and the opaque style flag from the placement and the picture.
+    void UpdateOpaque();
+    bool Stretched() const { return FStretched; }
+    // Draws the control into dc, whose origin is the control's top-left corner.
+    void DrawToDC(HDC dc);
+    // Shows a frame change at once, through the parent's painting of the picture's area.
+    void Repaint() override;
+    void WndProc(TMessage& message) override;
+
+    // One frame step; AnimationTimer's OnTimer.
+    void AnimationTick(TObject* sender);
+    // How long frame number stays on screen at the present Speed, in milliseconds.
+    uint32_t StepInterval(int32_t number) const;
+
     // The stored "Data" property: a 32-bit length, then the GIF bytes.
     void DefineProperties(TFiler& filer) override;
     // Loads the picture that a stored layout put into DataStream, after the whole layout.
@@ -122,6 +158,10 @@ public:
     static const TClassInfo& StaticClassInfo();
 
 protected:
+    // A bitmap destination gets a copy of FirstFrameBitmap (empty while Empty).
+    void AssignTo(TPersistent* dest) const override;
+    // Draws through DrawToDC; an Empty control that is not Opaque draws nothing.
+    void Paint() override;
     virtual void ReadData(TStream& stream);
     virtual void WriteData(TStream& stream);
     // Parses WorkStream into frames and completes the load. WorkStream is empty afterwards
@@ -153,6 +193,11 @@ private:
     TFrameResult ReadImage();
     void FinishParse();
     void CompleteLoad();
+    // Whether the timer should run now: a picture of several frames, asked to play, with a
+    // pass left to play.
+    bool ShouldAnimate() const;
+    // A parent whose window exists is asked to realize the picture's palette.
+    void QueryParentPalette();
 
     bool FAnimated = false;
     bool FAnimate = false;
@@ -186,6 +231,8 @@ private:
     bool FFirstTick = false;
     std::unique_ptr<TMemoryStream> FWorkStream;
     bool FKeepOnProcessing = false;
+    bool FRepainting = false;
+    bool FStretched = false;
     std::unique_ptr<TTimerEx> FAnimationTimer;  // created with this control as its owner
 
     // Parser state: the graphic control extension waiting for the next image, and the

@@ -7,6 +7,7 @@
 
 #include "gif/GIFImage.h"
 #include "platform/ClassInfo.h"
+#include "platform/Exception.h"
 #include "platform/Filer.h"
 #include "platform/FileStream.h"
 #include "platform/HostPath.h"
@@ -73,12 +74,18 @@ TEST(Control, CompletedLoadSetsSizesCompositesAndTimer)
     EXPECT_EQ(image.CompositeImage()->Height(), 3);
     ASSERT_TRUE(image.CompositeMask());
     EXPECT_TRUE(image.CompositeMask()->Monochrome());
+    // Frame 1 is composed: its opaque pixels (indices other than 1) turn the mask black;
+    // the rest of the picture stays transparent. The picture has no colour table, so every
+    // colour is black.
     const TSurface& composite = *image.CompositeImage()->Surface();
     const TSurface& mask = *image.CompositeMask()->Surface();
+    const std::vector<uint32_t> expectedMask{0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF,  //
+                                             0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF,  //
+                                             0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(composite.PixelColor(x, y), 0x000000u);
-            EXPECT_EQ(mask.PixelColor(x, y), 0xFFFFFFu);
+            EXPECT_EQ(mask.PixelColor(x, y), expectedMask[static_cast<size_t>(y * 4 + x)]) << x << "," << y;
         }
 }
 
@@ -255,4 +262,56 @@ TEST(Control, PropertiesDifferingFromTheirDefaultsAreStored)
     EXPECT_TRUE(image.TControl::Visible());  // the platform's own flag never changes
     const std::unique_ptr<TComponent> made(TClassInfo::Find("TGIFImage")->Create(nullptr));
     EXPECT_NE(dynamic_cast<TGIFImage*>(made.get()), nullptr);
+}
+
+TEST(Control, AssignCopiesALoadedPictureAndClearsForNothingOrAnEmptyControl)
+{
+    TGIFImage source(nullptr);
+    ASSERT_TRUE(Load(source, TwoFrames()));
+    source.SetCurrentFrame(2);
+
+    TGIFImage copy(nullptr);
+    copy.Assign(&source);
+    ASSERT_FALSE(copy.Empty());
+    EXPECT_EQ(copy.FrameCount(), 2);
+    EXPECT_EQ(copy.CurrentFrame(), 1) << "a copy shows frame 1";
+    EXPECT_EQ(Indices(*copy.Frames(2)), Indices(*source.Frames(2)));
+    EXPECT_EQ(copy.DataStream().Size(), source.DataStream().Size());
+    EXPECT_EQ(source.FrameCount(), 2) << "the source keeps its picture";
+
+    TGIFImage empty(nullptr);
+    copy.Assign(&empty);
+    EXPECT_TRUE(copy.Empty());
+    ASSERT_TRUE(Load(copy, TwoFrames()));
+    copy.Assign(nullptr);
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_FALSE(copy.CompositeImage());
+}
+
+TEST(Control, AssignFromAnythingElseIsRefusedAndChangesNothing)
+{
+    TGIFImage image(nullptr);
+    ASSERT_TRUE(Load(image, TwoFrames()));
+    TBitmap bitmap;
+    bitmap.SetSize(2, 2);
+    EXPECT_THROW(image.Assign(&bitmap), EAssignError);
+    EXPECT_EQ(image.FrameCount(), 2);
+}
+
+TEST(Control, ABitmapTakesFrameOnesOwnImage)
+{
+    TGIFImage image(nullptr);
+    TBitmap bitmap;
+    bitmap.SetSize(3, 3);
+    bitmap.Assign(&image);
+    EXPECT_TRUE(bitmap.Empty()) << "from an empty control";
+
+    ASSERT_TRUE(Load(image, Concat({Head("GIF89a", 5, 4), Image(1, 1, 3, 2, {0, 1, 2, 1, 0, 1}), Trailer})));
+    bitmap.Assign(&image);
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 2);
+    ASSERT_EQ(image.FirstFrameBitmap(), image.FirstFrameBitmap()) << "made once";
+    EXPECT_EQ(image.FirstFrameBitmap()->Width(), 3);
+    image.ClearFrames();
+    EXPECT_EQ(image.FirstFrameBitmap(), nullptr);
 }
