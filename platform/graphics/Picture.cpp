@@ -10,6 +10,9 @@
 #include "platform/Filer.h"
 #include "platform/Stream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
+#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/Metafile.h"
 
 namespace {
 struct TFormats {
@@ -22,6 +25,11 @@ TFormats& Formats()
     static TFormats formats;
     static const bool builtIn = [] {
         formats.ByExtension["bmp"] = [] { return std::make_unique<TBitmap>(); };
+        formats.ByExtension["jpg"] = [] { return std::make_unique<TJPEGImage>(); };
+        formats.ByExtension["jpeg"] = [] { return std::make_unique<TJPEGImage>(); };
+        formats.ByExtension["ico"] = [] { return std::make_unique<TIcon>(); };
+        formats.ByExtension["wmf"] = [] { return std::make_unique<TMetafile>(); };
+        formats.ByExtension["emf"] = [] { return std::make_unique<TMetafile>(); };
         return true;
     }();
     (void)builtIn;
