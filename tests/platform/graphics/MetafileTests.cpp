@@ -6,161 +6,16 @@
 
 #include "platform/Exception.h"
 #include "platform/graphics/Metafile.h"
-#include "tests/platform/graphics/BmpBuilder.h"
+#include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-using bmp_builder::TBytes;
+using namespace metafile_builder;
 using picture_kit::DrawOn;
 using picture_kit::Load;
 using picture_kit::TPixels;
 
 namespace {
 constexpr uint32_t Red = 0xFF0000, Black = 0, White = 0xFFFFFF;
-
-// ---- WMF: records of u32 size in words, u16 function, 16-bit parameters ----
-
-struct TWmfRecord {
-    uint16_t Function;
-    std::vector<uint16_t> Params;
-};
-
-constexpr uint16_t ColorLow(uint32_t rgb) { return static_cast<uint16_t>((rgb >> 16 & 0xFF) | (rgb >> 8 & 0xFF) << 8); }
-constexpr uint16_t ColorHigh(uint32_t rgb) { return static_cast<uint16_t>(rgb & 0xFF); }
-uint16_t W(int v) { return static_cast<uint16_t>(static_cast<int16_t>(v)); }
-
-TWmfRecord SetMapMode(int mode) { return {0x0103, {W(mode)}}; }
-TWmfRecord SetWindowOrg(int x, int y) { return {0x020B, {W(y), W(x)}}; }
-TWmfRecord SetWindowExt(int width, int height) { return {0x020C, {W(height), W(width)}}; }
-// Solid brush: style, COLORREF (red, green, blue, 0), hatch.
-TWmfRecord SolidBrush(uint32_t rgb) { return {0x02FC, {0, ColorLow(rgb), ColorHigh(rgb), 0}}; }
-// Pen of style PS_NULL: style, width (x, y), COLORREF.
-TWmfRecord NullPen() { return {0x02FA, {5, 0, 0, 0, 0}}; }
-TWmfRecord SelectObject(int index) { return {0x012D, {W(index)}}; }
-TWmfRecord Rectangle(int left, int top, int right, int bottom) { return {0x041B, {W(bottom), W(right), W(top), W(left)}}; }
-TWmfRecord TextOut(int x, int y, const std::string& text)
-{
-    TWmfRecord record{0x0521, {W(static_cast<int>(text.size()))}};
-    for (size_t i = 0; i < text.size(); i += 2)
-        record.Params.push_back(static_cast<uint16_t>(static_cast<uint8_t>(text[i]) |
-                                                      (i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0) << 8));
-    record.Params.push_back(W(y));
-    record.Params.push_back(W(x));
-    return record;
-}
-
-struct TPlaceable {
-    int Left, Top, Right, Bottom, UnitsPerInch;
-};
-
-std::string Wmf(const std::vector<TWmfRecord>& records, std::optional<TPlaceable> placeable = std::nullopt)
-{
-    TBytes body;
-    uint32_t largest = 3;
-    for (const TWmfRecord& r : records) {
-        const auto words = static_cast<uint32_t>(3 + r.Params.size());
-        largest = std::max(largest, words);
-        body.U32(words).U16(r.Function);
-        for (uint16_t p : r.Params) body.U16(p);
-    }
-    body.U32(3).U16(0);  // the end record
-    TBytes b;
-    if (placeable) {
-        TBytes head;
-        head.U32(0x9AC6CDD7)                                  // key
-            .U16(0)                                           // handle
-            .U16(W(placeable->Left)).U16(W(placeable->Top))   // bounding box
-            .U16(W(placeable->Right)).U16(W(placeable->Bottom))
-            .U16(static_cast<uint32_t>(placeable->UnitsPerInch))  // logical units per inch
-            .U32(0);                                          // reserved
-        uint16_t checksum = 0;
-        for (size_t i = 0; i < 20; i += 2)
-            checksum ^= static_cast<uint16_t>(static_cast<uint8_t>(head.Data()[i]) | static_cast<uint8_t>(head.Data()[i + 1]) << 8);
-        b.Text(head.Data()).U16(checksum);
-    }
-    b.U16(1)                                                // type: in memory
-        .U16(9)                                             // header size in words
-        .U16(0x0300)                                        // version
-        .U32(static_cast<uint32_t>(9 + body.Size() / 2))    // file size in words
-        .U16(2)                                             // objects
-        .U32(largest)                                       // largest record in words
-        .U16(0);                                            // unused
-    return b.Text(body.Data()).Data();
-}
-
-// A red rectangle drawn without an outline.
-std::vector<TWmfRecord> RedRectangle(int left, int top, int right, int bottom)
-{
-    return {SolidBrush(Red), SelectObject(0), NullPen(), SelectObject(1), Rectangle(left, top, right, bottom)};
-}
-
-std::vector<TWmfRecord> Then(std::vector<TWmfRecord> first, const std::vector<TWmfRecord>& next)
-{
-    first.insert(first.end(), next.begin(), next.end());
-    return first;
-}
-
-// ---- EMF: records of u32 type, u32 size in bytes, then their data ----
-
-struct TEmfRecord {
-    uint32_t Type;
-    std::vector<uint32_t> Data;
-};
-
-struct TEmfHeader {
-    int Bounds[4];      // device pixels, inclusive
-    int Frame[4];       // 0.01 mm
-    int Device[2];      // recording device, pixels
-    int Millimetres[2]; // recording device, mm
-};
-
-// A 96-dpi screen of 1920 x 1080 pixels: 508 x 285.75 mm, given as 508 x 286.
-constexpr TEmfHeader Screen96{{10, 10, 89, 39}, {0, 0, 2646, 1323}, {1920, 1080}, {508, 286}};
-
-uint32_t U(int v) { return static_cast<uint32_t>(v); }
-TEmfRecord EmfBrush(int handle, COLORREF color) { return {39, {U(handle), 0, color, 0}}; }
-TEmfRecord EmfSelect(uint32_t handle) { return {37, {handle}}; }
-constexpr uint32_t NULL_PEN = 0x80000008;
-TEmfRecord EmfRectangle(int left, int top, int right, int bottom) { return {43, {U(left), U(top), U(right), U(bottom)}}; }
-TEmfRecord EmfSetMapMode(int mode) { return {17, {U(mode)}}; }
-TEmfRecord EmfWindowExt(int cx, int cy) { return {9, {U(cx), U(cy)}}; }
-TEmfRecord EmfViewportExt(int cx, int cy) { return {11, {U(cx), U(cy)}}; }
-
-std::string Emf(const TEmfHeader& h, std::vector<TEmfRecord> records)
-{
-    records.push_back({14, {0, 16, 20}});  // end: palette entries, their offset, this record's size
-    TBytes body;
-    for (const TEmfRecord& r : records) {
-        body.U32(r.Type).U32(static_cast<uint32_t>(8 + 4 * r.Data.size()));
-        for (uint32_t v : r.Data) body.U32(v);
-    }
-    TBytes b;
-    b.U32(1).U32(88);                                                      // header record, 88 bytes
-    for (int v : h.Bounds) b.U32(U(v));                                   // bounds
-    for (int v : h.Frame) b.U32(U(v));                                    // frame
-    b.U32(0x464D4520)                                                      // " EMF"
-        .U32(0x10000)                                                      // version
-        .U32(static_cast<uint32_t>(88 + body.Size()))                      // file size
-        .U32(static_cast<uint32_t>(1 + records.size()))                    // records
-        .U16(2).U16(0)                                                     // handles, reserved
-        .U32(0).U32(0)                                                     // description length, offset
-        .U32(0)                                                            // palette entries
-        .U32(U(h.Device[0])).U32(U(h.Device[1]))                           // device, pixels
-        .U32(U(h.Millimetres[0])).U32(U(h.Millimetres[1]));                // device, mm
-    return b.Text(body.Data()).Data();
-}
-
-std::vector<TEmfRecord> EmfRedRectangle(int left, int top, int right, int bottom)
-{
-    return {EmfBrush(1, RGB(255, 0, 0)), EmfSelect(1), EmfSelect(NULL_PEN), EmfRectangle(left, top, right, bottom)};
-}
-
-std::vector<TEmfRecord> Then(std::vector<TEmfRecord> first, const std::vector<TEmfRecord>& next)
-{
-    first.insert(first.end(), next.begin(), next.end());
-    return first;
-}
-
-// ---- the cases ----
 
 struct TDrawingCase {
     const char* Name;
@@ -191,21 +46,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MetafileDrawing,
     testing::Values(
         // 2 x 1 inches at 1440 units an inch: 192 x 96 pixels; the rectangle 0.2 inch in.
-        TDrawingCase{"placeable", [] { return Wmf(RedRectangle(288, 288, 2592, 1152), TPlaceable{0, 0, 2880, 1440, 1440}); },
+        TDrawingCase{"placeable", [] { return Wmf(WmfRedRectangle(288, 288, 2592, 1152), TPlaceable{0, 0, 2880, 1440, 1440}); },
                      false, 192, 96, {{20, 20}, {171, 75}, {96, 48}}, {{18, 18}, {174, 78}, {5, 90}}},
         TDrawingCase{"placeable_with_its_window",
                      [] {
-                         return Wmf(Then({SetWindowOrg(-50, -20), SetWindowExt(200, 100)}, RedRectangle(0, 0, 100, 100)),
+                         return Wmf(Then({WmfWindowOrg(-50, -20), WmfWindowExt(200, 100)}, WmfRedRectangle(0, 0, 100, 100)),
                                     TPlaceable{-50, -20, 150, 80, 96});
                      },
                      false, 200, 100, {{51, 21}, {148, 98}}, {{48, 30}, {152, 30}, {100, 18}}},
         TDrawingCase{"plain_with_a_window",
-                     [] { return Wmf(Then({SetWindowOrg(0, 0), SetWindowExt(100, 50)}, RedRectangle(10, 10, 90, 40))); },
+                     [] { return Wmf(Then({WmfWindowOrg(0, 0), WmfWindowExt(100, 50)}, WmfRedRectangle(10, 10, 90, 40))); },
                      false, 100, 50, {{11, 11}, {88, 38}}, {{8, 8}, {92, 42}, {50, 45}}},
         TDrawingCase{"plain_anisotropic",
                      [] {
-                         return Wmf(Then({SetMapMode(8), SetWindowOrg(-50, -20), SetWindowExt(200, 100)},
-                                         RedRectangle(0, 0, 100, 100)));
+                         return Wmf(Then({WmfMapMode(8), WmfWindowOrg(-50, -20), WmfWindowExt(200, 100)},
+                                         WmfRedRectangle(0, 0, 100, 100)));
                      },
                      false, 200, 100, {{51, 21}, {148, 98}}, {{48, 30}, {152, 30}}},
         TDrawingCase{"emf_at_96_dpi", [] { return Emf(Screen96, EmfRedRectangle(10, 10, 90, 40)); }, true, 100, 50,
@@ -240,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Metafile, APlainWmfWithoutAWindowIsCroppedToWhatItDraws)
 {
     TMetafile metafile;
-    Load(metafile, Wmf(RedRectangle(10, 10, 90, 40)));
+    Load(metafile, Wmf(WmfRedRectangle(10, 10, 90, 40)));
     // libwmf counts half a unit of outline around a shape even without a pen.
     EXPECT_NEAR(metafile.Width(), 80, 1);
     EXPECT_NEAR(metafile.Height(), 30, 1);
@@ -252,8 +107,8 @@ TEST(Metafile, APlainWmfWithoutAWindowIsCroppedToWhatItDraws)
 TEST(Metafile, TextIsDrawn)
 {
     TMetafile metafile;
-    Load(metafile, Wmf({SetWindowOrg(0, 0), SetWindowExt(120, 40), {0x0209, {0xFFFF, 0x00FF}},  // text colour white
-                        TextOut(5, 5, "Hello")}));
+    Load(metafile, Wmf({WmfWindowOrg(0, 0), WmfWindowExt(120, 40), {0x0209, {0xFFFF, 0x00FF}},  // text colour white
+                        WmfTextOut(5, 5, "Hello")}));
     const TPixels pixels = DrawOn(metafile, Black);
     int lit = 0;
     for (uint32_t v : pixels.Values) lit += v != Black;
@@ -263,7 +118,7 @@ TEST(Metafile, TextIsDrawn)
 TEST(Metafile, ANewSizeDrawsTheMetafileAnew)
 {
     TMetafile metafile;
-    Load(metafile, Wmf(Then({SetWindowOrg(0, 0), SetWindowExt(100, 50)}, RedRectangle(0, 0, 50, 50))));
+    Load(metafile, Wmf(Then({WmfWindowOrg(0, 0), WmfWindowExt(100, 50)}, WmfRedRectangle(0, 0, 50, 50))));
     int changes = 0;
     metafile.OnChange = [&](TObject*) { ++changes; };
     metafile.SetWidth(300);
@@ -302,7 +157,7 @@ std::string Patched(std::string file, size_t at, uint32_t value)
     return file;
 }
 
-const std::string PlainWmf = Wmf(Then({SetWindowExt(100, 50)}, RedRectangle(10, 10, 90, 40)));
+const std::string PlainWmf = Wmf(Then({WmfWindowExt(100, 50)}, WmfRedRectangle(10, 10, 90, 40)));
 const std::string Emf96 = Emf(Screen96, EmfRedRectangle(10, 10, 90, 40));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"wmf_record_of_no_size", [] { return Patched(PlainWmf, 18, 0); }},
         TBrokenCase{"wmf_record_past_the_end", [] { return Patched(PlainWmf, 18, 5000); }},
         TBrokenCase{"wmf_header_of_a_wrong_size", [] { std::string f = PlainWmf; f[2] = 7; return f; }},
-        TBrokenCase{"placeable_of_no_units", [] { return Wmf(RedRectangle(1, 1, 5, 5), TPlaceable{0, 0, 10, 10, 0}); }},
-        TBrokenCase{"placeable_of_no_size", [] { return Wmf(RedRectangle(1, 1, 5, 5), TPlaceable{0, 0, 0, 10, 96}); }},
+        TBrokenCase{"placeable_of_no_units", [] { return Wmf(WmfRedRectangle(1, 1, 5, 5), TPlaceable{0, 0, 10, 10, 0}); }},
+        TBrokenCase{"placeable_of_no_size", [] { return Wmf(WmfRedRectangle(1, 1, 5, 5), TPlaceable{0, 0, 0, 10, 96}); }},
         TBrokenCase{"wmf_drawing_nothing_anywhere", [] { return Wmf({}); }},
         TBrokenCase{"emf_without_its_end", [] { return Emf96.substr(0, Emf96.size() - 20); }},
         TBrokenCase{"emf_record_of_odd_size", [] { return Patched(Emf96, 92, 13); }},
@@ -337,8 +192,8 @@ TEST(Metafile, AHugeFrameFailsBeforeItsPixelsAreReserved)
     TEmfHeader huge = Screen96;
     huge.Frame[2] = huge.Frame[3] = 2000000000;  // 20 km
     EXPECT_THROW(Load(metafile, Emf(huge, EmfRedRectangle(0, 0, 10, 10))), EOutOfMemory);
-    EXPECT_THROW(Load(metafile, Wmf(RedRectangle(0, 0, 10, 10), TPlaceable{-32768, -32768, 32767, 32767, 1})), EOutOfMemory);
-    EXPECT_THROW(Load(metafile, Wmf(Then({SetWindowExt(32767, 32767)}, RedRectangle(0, 0, 10, 10)))), EOutOfMemory);
+    EXPECT_THROW(Load(metafile, Wmf(WmfRedRectangle(0, 0, 10, 10), TPlaceable{-32768, -32768, 32767, 32767, 1})), EOutOfMemory);
+    EXPECT_THROW(Load(metafile, Wmf(Then({WmfWindowExt(32767, 32767)}, WmfRedRectangle(0, 0, 10, 10)))), EOutOfMemory);
     EXPECT_EQ(metafile.Width(), 100) << "the picture held before stays";
 }
 
@@ -346,7 +201,7 @@ TEST(Metafile, AHugeFrameFailsBeforeItsPixelsAreReserved)
 // and never falls over.
 TEST(Metafile, DamagedBytesNeverBringTheLoaderDown)
 {
-    for (const std::string& file : {Wmf(Then(Then({SetWindowExt(40, 20)}, RedRectangle(1, 1, 30, 10)), {TextOut(2, 2, "Ab")}),
+    for (const std::string& file : {Wmf(Then(Then({WmfWindowExt(40, 20)}, WmfRedRectangle(1, 1, 30, 10)), {WmfTextOut(2, 2, "Ab")}),
                                          TPlaceable{0, 0, 40, 20, 96}),
                                      Emf({{0, 0, 39, 19}, {0, 0, 1058, 529}, {1920, 1080}, {508, 286}},
                                          EmfRedRectangle(1, 1, 30, 10))}) {
