@@ -67,9 +67,8 @@ void TJPEGImage::LoadFromStream(TStream& stream) { Load(ReadRemainingBytes(strea
 
 void TJPEGImage::Load(std::string data)
 {
-    const bool quantize = GetDeviceCaps(GetScreenDC(), BITSPIXEL) <= 8;
-    std::unique_ptr<TSurface> surface = DecodeJpeg(data, quantize);
-    TOwnedPalette palette(quantize ? PaletteOf(*surface) : nullptr);
+    std::unique_ptr<TSurface> surface = DecodeJpeg(data, GetDeviceCaps(GetScreenDC(), BITSPIXEL) <= 8);
+    TOwnedPalette palette(surface->BitsPerPixel() == 8 ? PaletteOf(*surface) : nullptr);
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->AssignSurface(std::move(surface));
     Hold(std::move(data), std::move(bitmap), std::move(palette));

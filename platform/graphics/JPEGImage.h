@@ -1,7 +1,7 @@
 #pragma once
 // A JPEG picture. Loading decodes it at once at full size: to 24-bit colour, or on a screen of
-// 256 colours or fewer to 8 bits with a palette of its own. The file's bytes are kept, and
-// saving writes them back unchanged.
+// 256 colours or fewer to 8 bits with a palette of its own (but for CMYK files, see
+// DecodeJpeg). The file's bytes are kept, and saving writes them back unchanged.
 //
 // Ownership: the image owns its decoded bitmap and its palette.
 #include <memory>

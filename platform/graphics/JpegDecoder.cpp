@@ -115,7 +115,7 @@ uint64_t WorkspaceBytes(jpeg_decompress_struct& info, bool quantize)
 }
 }  // namespace
 
-std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool quantize)
+std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool palette)
 {
     TDecompressor decompressor;
     jpeg_decompress_struct& info = decompressor.Info();
@@ -125,6 +125,8 @@ std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool quantize)
     });
 
     const bool cmyk = IsCmyk(info);
+    // The two-pass quantiser works on three components only.
+    const bool quantize = palette && !cmyk;
     info.out_color_space = cmyk ? JCS_CMYK : quantize ? JCS_RGB : JCS_EXT_BGRX;
     if (quantize) {
         info.quantize_colors = TRUE;
@@ -139,7 +141,7 @@ std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool quantize)
     info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(AvailableMemory(), uint64_t{1} << 31));
 
     auto surface = std::make_unique<TSurface>(width, height, quantize ? 8 : 32);
-    std::vector<JSAMPLE> cmykRow(cmyk && !quantize ? static_cast<size_t>(width) * 4 : 0);
+    std::vector<JSAMPLE> cmykRow(cmyk ? static_cast<size_t>(width) * 4 : 0);
     const bool inverted = info.saw_Adobe_marker;
     decompressor.Run([&] {
         jpeg_start_decompress(&info);
@@ -166,8 +168,7 @@ std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool quantize)
         std::vector<uint32_t> colors;
         for (int i = 0; i < info.actual_number_of_colors; ++i) {
             const auto entry = [&](int component) { return static_cast<int>(info.colormap[component][i]); };
-            colors.push_back(cmyk ? CmykToRgb(entry(0), entry(1), entry(2), entry(3), inverted)
-                                  : static_cast<uint32_t>(entry(0) << 16 | entry(1) << 8 | entry(2)));
+            colors.push_back(static_cast<uint32_t>(entry(0) << 16 | entry(1) << 8 | entry(2)));
         }
         surface->SetColors(colors);
     }

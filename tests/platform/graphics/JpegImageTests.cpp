@@ -299,6 +299,17 @@ TEST(JpegImage, OnA256ColourScreenDecodesTo8BitsWithAPalette)
     EXPECT_EQ(image.Palette(), nullptr);
 }
 
+TEST(JpegImage, CmykPicturesStayTrueColourOnA256ColourScreen)
+{
+    gdi_fixtures::TScreenGuard guard;
+    SetScreenDevice(800, 600, 8);
+    TJPEGImage image;
+    Load(image, Encode(Plain(16, 16, JCS_CMYK, {255, 0, 0, 255})));
+    EXPECT_EQ(image.PixelFormat(), jf24Bit);
+    EXPECT_EQ(image.Palette(), nullptr);
+    EXPECT_LE(ChannelDistance(DrawOn(image, 0).At(8, 8), 0xFF0000), 3);
+}
+
 TEST(JpegImage, TheQuantisedCorpusPictureStaysCloseToTheTrueColourOne)
 {
     SKIP_WITHOUT_CORPUS();
