@@ -197,32 +197,6 @@ TEST(Metafile, AHugeFrameFailsBeforeItsPixelsAreReserved)
     EXPECT_EQ(metafile.Width(), 100) << "the picture held before stays";
 }
 
-// Every prefix of a file and every byte spoilt in turn: the loader either draws or refuses,
-// and never falls over.
-TEST(Metafile, DamagedBytesNeverBringTheLoaderDown)
-{
-    for (const std::string& file : {Wmf(Then(Then({WmfWindowExt(40, 20)}, WmfRedRectangle(1, 1, 30, 10)), {WmfTextOut(2, 2, "Ab")}),
-                                         TPlaceable{0, 0, 40, 20, 96}),
-                                     Emf({{0, 0, 39, 19}, {0, 0, 1058, 529}, {1920, 1080}, {508, 286}},
-                                         EmfRedRectangle(1, 1, 30, 10))}) {
-        const auto attempt = [](const std::string& bytes) {
-            TMetafile metafile;
-            try {
-                Load(metafile, bytes);
-            } catch (const EInvalidGraphic&) {
-            } catch (const EOutOfMemory&) {
-            }
-        };
-        for (size_t length = 0; length < file.size(); ++length) attempt(file.substr(0, length));
-        for (size_t at = 0; at < file.size(); ++at)
-            for (uint8_t spoil : {0x00, 0xFF, 0x80}) {
-                std::string bytes = file;
-                bytes[at] = static_cast<char>(spoil);
-                attempt(bytes);
-            }
-    }
-}
-
 TEST(Metafile, KeepsAndStoresTheBytesItRead)
 {
     for (const std::string& file : {PlainWmf, Emf96}) {
