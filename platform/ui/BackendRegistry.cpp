@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Synchronize.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace {
 std::unique_ptr<TBackend>& Current()
@@ -20,6 +21,9 @@ std::unique_ptr<TBackend> (*&Factory())()
 void SetBackend(std::unique_ptr<TBackend> backend)
 {
     Current() = std::move(backend);
+    // Buttons and keys held belong to the input devices the old backend read.
+    window_system::State().mouseButtons = 0;
+    window_system::State().keyboardShift = 0;
     if (Current()) {
         TBackend* raw = Current().get();
         SetSynchronizeWakeHook([raw] { raw->Wake(); });

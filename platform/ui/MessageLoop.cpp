@@ -20,7 +20,7 @@ UINT MouseMessage(const TInputEvent& e)
 // Turns one backend event into the message the original system would queue for it.
 void Translate(const TInputEvent& e)
 {
-    static WPARAM buttons = 0;
+    WPARAM& buttons = State().mouseButtons;
     static constexpr WPARAM buttonFlag[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
     HWND target = e.window;
     if (e.kind == TInputEvent::KeyDown || e.kind == TInputEvent::KeyUp || e.kind == TInputEvent::Char)

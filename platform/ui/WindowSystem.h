@@ -25,6 +25,7 @@ struct TState {
     size_t timerLimit = 10000;
     int cursorCount = 0;
     uint32_t keyboardShift = 0;     // TShiftState of the modifier keys, from the last key event
+    WPARAM mouseButtons = 0;        // MK_ flags of the buttons held down, from the input so far
     HWND focus = nullptr;
     HWND active = nullptr;
     uint64_t nextStackOrder = 1;
