@@ -17,8 +17,15 @@ std::vector<std::string>& Arguments()
     return arguments;
 }
 
+std::filesystem::path& ProgramOverride()
+{
+    static std::filesystem::path path;
+    return path;
+}
+
 std::filesystem::path RunningProgram()
 {
+    if (!ProgramOverride().empty()) return ProgramOverride();
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : path;
@@ -66,6 +73,8 @@ void SetCommandLine(int argc, const char* const* argv)
     if (!all.empty()) all.erase(all.begin());
     Arguments() = std::move(all);
 }
+
+void SetProgramPath(const std::string& hostPath) { ProgramOverride() = hostPath; }
 
 int ParamCount() { return static_cast<int>(Arguments().size()); }
 

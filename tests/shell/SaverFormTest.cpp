@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "shell/SaverForm.h"
+#include "tests/archive/ArchiveBuilder.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,20 +16,32 @@ using testing_support::HeadlessApp;
 
 namespace {
 
+// The window with no slide to show: beside the program lies an archive whose slide list
+// names none, so the screen holds only the logo at its bottom.
 class SaverWindow : public testing::Test {
 protected:
     void SetUp() override
     {
+        archive_test::ArchiveBuilder builder;
+        builder.AddStored("list.dat", "7\r\n");
+        testing_support::WriteHostFile(programDir.Path() / "corvessa.pak", builder.Build());
+        SetProgramPath((programDir.Path() / "corvessa").string());
         ResetSaverModule();
         Application->SetTitle("SCRNSAVE Corvessa");
         Application->CreateForm(SaverForm);
         app.ProcessMessages();
         window = SaverForm->Handle();
     }
-    void TearDown() override { ResetSaverModule(); }
+    void TearDown() override
+    {
+        ResetSaverModule();
+        SetProgramPath("");
+    }
 
     bool Ended() const { return Application->Terminated(); }
 
+    testing_support::ScopedDrives drives;
+    testing_support::TempDir programDir;
     HeadlessApp app;
     HWND window = nullptr;
 };
@@ -42,7 +56,8 @@ TEST_F(SaverWindow, CoversTheScreenInBlackAboveOtherWindowsWithTheCursorHidden)
     EXPECT_EQ(window->params.frame, TWindowFrame::None);
     EXPECT_FALSE(app.Backend().CursorVisible());
     auto screen = app.Backend().Screenshot();
-    for (int y = 0; y < 600; y += 37)
+    // Black everywhere above the logo, which lies at (271, 519).
+    for (int y = 0; y < 519; y += 37)
         for (int x = 0; x < 800; x += 41) ASSERT_EQ(screen->Pixels32(y)[x], 0u) << x << "," << y;
 }
 

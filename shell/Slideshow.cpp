@@ -1,0 +1,130 @@
+// What the saver window shows: the unpacking at creation, the first slide when shown, the
+// next one at each tick, and the presses on the slides.
+#include <algorithm>
+
+#include "archive/ZLBArchive.h"
+#include "gif/GIFImage.h"
+#include "platform/Exception.h"
+#include "platform/FileFunctions.h"
+#include "platform/FilePaths.h"
+#include "platform/CommandLine.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/FileListBox.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Timer.h"
+#include "shell/SaverForm.h"
+#include "shell/SlideList.h"
+
+const char* const CacheFolder = "c:\\sstemp\\";
+const char* const ArchiveExtension = ".pak";
+
+namespace {
+
+// Slides are lifted above the window's centre, and the logo's centre above its bottom.
+constexpr int Lift = 40;
+
+// Only a to z change: the test must not depend on the user's locale.
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
+bool IsGIFSlide(const std::string& path) { return AsciiUpper(ExtractFileExt(path)) == ".GIF"; }
+
+std::string ArchivePathFor(const std::string& programPath) { return ChangeFileExt(programPath, ArchiveExtension); }
+
+void TSaverForm::FormCreate(TObject*)
+{
+    ForceDirectories(ExcludeTrailingPathDelimiter(CacheFolder));
+    // Raises when the folder is missing or cannot be entered: the standard error box shows
+    // it, and the window opens with the logo alone.
+    files->SetDirectory(CacheFolder);
+    EmptyCacheFolder();
+    if (!UnpackArchive()) return;
+    Filelist->Items()->Clear();
+    LoadSlideList(*Timer, *Filelist->Items());
+}
+
+void TSaverForm::EmptyCacheFolder()
+{
+    TStringList* names = files->Items();
+    for (int i = 0; i < names->Count(); ++i) {
+        // A file that cannot be deleted stays; nothing about it is worth a message.
+        try {
+            DeleteFile(CacheFolder + names->Strings(i));
+        } catch (const Exception&) {
+        }
+    }
+}
+
+bool TSaverForm::UnpackArchive()
+{
+    try {
+        ZIP->OpenArchive(ArchivePathFor(ParamStr(0)));
+        ZIP->ExtractAll(CacheFolder);
+        ZIP->CloseArchive();
+    } catch (const Exception&) {
+        // No archive, no show: the saver ends before any slide, without a word.
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TSaverForm::ShowFirstSlide()
+{
+    if (Filelist->Items()->Count() > 0) ShowSlide(0);
+    SlideIndex = 1;
+    LOGO->SetLeft(Width() / 2 - LOGO->Width() / 2);
+    LOGO->SetTop(Height() - LOGO->Height() / 2 - Lift);
+    CentreSlides(Lift);
+}
+
+void TSaverForm::ShowSlide(int index)
+{
+    const std::string path = Filelist->Items()->Strings(index);
+    if (IsGIFSlide(path)) {
+        ImageGIF->LoadFromFile(path);
+        ImageGIF->SetVisible(true);
+        ImageJPG->Hide();
+    } else {
+        ImageJPG->Picture()->LoadFromFile(path);
+        ImageJPG->Show();
+        ImageGIF->SetVisible(false);
+    }
+}
+
+void TSaverForm::CentreSlides(int lift)
+{
+    for (TControl* slide : {static_cast<TControl*>(ImageGIF), static_cast<TControl*>(ImageJPG)}) {
+        slide->SetLeft(Width() / 2 - slide->Width() / 2);
+        slide->SetTop(Height() / 2 - slide->Height() / 2 - lift);
+    }
+}
+
+void TSaverForm::TimerTimer(TObject*)
+{
+    const int count = Filelist->Items()->Count();
+    if (count < 2) return;
+    // Stopped while the slide loads, so the interval counts from the end of the load.
+    Timer->SetEnabled(false);
+    ShowSlide(SlideIndex);
+    CentreSlides(Lift);
+    ++SlideIndex;
+    if (SlideIndex > count - 1) SlideIndex = 0;
+    Timer->SetEnabled(true);
+}
+
+void TSaverForm::FormResize(TObject*)
+{
+    if (!ImageGIF || !ImageJPG) return;
+    CentreSlides(0);
+}
+
+void TSaverForm::ImageGIFMouseDown(TObject*, TMouseButton, TShiftState, int, int) { EndShow(); }
+void TSaverForm::ImageJPGMouseDown(TObject*, TMouseButton, TShiftState, int, int) { EndShow(); }
