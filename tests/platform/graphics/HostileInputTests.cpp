@@ -57,13 +57,13 @@ TEST_P(HostileInput, DamagedBytesAreDrawnOrRefused)
 
 std::string JpegFile(bool progressive)
 {
-    jpeg_encoder::TJpegSpec spec;
-    spec.Width = 19;
-    spec.Height = 11;
-    for (int i = 0; i < spec.Width * spec.Height * 3; ++i) spec.Samples.push_back(static_cast<uint8_t>(i * 37));
-    spec.Quality = 50;
-    spec.Progressive = progressive;
-    return jpeg_encoder::Encode(spec);
+    jpeg_encoder::TJpegPicture picture;
+    picture.Width = 19;
+    picture.Height = 11;
+    for (int i = 0; i < picture.Width * picture.Height * 3; ++i) picture.Samples.push_back(static_cast<uint8_t>(i * 37));
+    picture.Quality = 50;
+    picture.Progressive = progressive;
+    return jpeg_encoder::Encode(picture);
 }
 
 std::string IconFile()

@@ -11,7 +11,7 @@
 
 namespace jpeg_encoder {
 
-struct TJpegSpec {
+struct TJpegPicture {
     int Width = 8, Height = 8;
     J_COLOR_SPACE ColorSpace = JCS_RGB;  // of Samples: JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
     std::vector<uint8_t> Samples;         // rows top first, components interleaved
@@ -29,7 +29,7 @@ struct TErrors {
 inline void Quiet(j_common_ptr) {}
 }  // namespace detail
 
-inline std::string Encode(const TJpegSpec& spec)
+inline std::string Encode(const TJpegPicture& picture)
 {
     jpeg_compress_struct info{};
     detail::TErrors errors{};
@@ -38,7 +38,7 @@ inline std::string Encode(const TJpegSpec& spec)
     errors.Public.output_message = detail::Quiet;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const int components = spec.ColorSpace == JCS_GRAYSCALE ? 1 : spec.ColorSpace == JCS_CMYK ? 4 : 3;
+    const int components = picture.ColorSpace == JCS_GRAYSCALE ? 1 : picture.ColorSpace == JCS_CMYK ? 4 : 3;
     if (setjmp(errors.Jump) != 0) {
         jpeg_destroy_compress(&info);
         std::free(buffer);
@@ -46,21 +46,21 @@ inline std::string Encode(const TJpegSpec& spec)
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(spec.Width);
-    info.image_height = static_cast<JDIMENSION>(spec.Height);
+    info.image_width = static_cast<JDIMENSION>(picture.Width);
+    info.image_height = static_cast<JDIMENSION>(picture.Height);
     info.input_components = components;
-    info.in_color_space = spec.ColorSpace;
+    info.in_color_space = picture.ColorSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, spec.Quality, TRUE);
-    if (spec.Progressive) jpeg_simple_progression(&info);
-    if (!spec.Scans.empty()) {
-        info.scan_info = spec.Scans.data();
-        info.num_scans = static_cast<int>(spec.Scans.size());
+    jpeg_set_quality(&info, picture.Quality, TRUE);
+    if (picture.Progressive) jpeg_simple_progression(&info);
+    if (!picture.Scans.empty()) {
+        info.scan_info = picture.Scans.data();
+        info.num_scans = static_cast<int>(picture.Scans.size());
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        auto* row = const_cast<JSAMPLE*>(&spec.Samples[static_cast<size_t>(info.next_scanline) *
-                                                         static_cast<size_t>(spec.Width * components)]);
+        auto* row = const_cast<JSAMPLE*>(&picture.Samples[static_cast<size_t>(info.next_scanline) *
+                                                         static_cast<size_t>(picture.Width * components)]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -71,14 +71,14 @@ inline std::string Encode(const TJpegSpec& spec)
 }
 
 // A picture of one colour for every pixel.
-inline TJpegSpec Plain(int width, int height, J_COLOR_SPACE space, const std::vector<uint8_t>& pixel)
+inline TJpegPicture Plain(int width, int height, J_COLOR_SPACE space, const std::vector<uint8_t>& pixel)
 {
-    TJpegSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.ColorSpace = space;
-    for (int i = 0; i < width * height; ++i) spec.Samples.insert(spec.Samples.end(), pixel.begin(), pixel.end());
-    return spec;
+    TJpegPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.ColorSpace = space;
+    for (int i = 0; i < width * height; ++i) picture.Samples.insert(picture.Samples.end(), pixel.begin(), pixel.end());
+    return picture;
 }
 
 }  // namespace jpeg_encoder

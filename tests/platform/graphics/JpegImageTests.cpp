@@ -15,7 +15,7 @@
 
 using jpeg_encoder::Encode;
 using jpeg_encoder::Plain;
-using jpeg_encoder::TJpegSpec;
+using jpeg_encoder::TJpegPicture;
 using picture_kit::ChannelDistance;
 using picture_kit::DrawOn;
 using picture_kit::Load;
@@ -53,28 +53,28 @@ void SetU16BigEndian(std::string& file, size_t at, int value)
 
 // 32 x 16: the left 16 columns red, the right ones blue, so that every 16-pixel block is one
 // colour whatever the chroma subsampling.
-TJpegSpec RedBlue()
+TJpegPicture RedBlue()
 {
-    TJpegSpec spec;
-    spec.Width = 32;
-    spec.Height = 16;
+    TJpegPicture picture;
+    picture.Width = 32;
+    picture.Height = 16;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 32; ++x) spec.Samples.insert(spec.Samples.end(), {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255)});
-    return spec;
+        for (int x = 0; x < 32; ++x) picture.Samples.insert(picture.Samples.end(), {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255)});
+    return picture;
 }
 
 // A picture with detail everywhere, so that every block carries data of its own.
-TJpegSpec Noise(int width, int height)
+TJpegPicture Noise(int width, int height)
 {
-    TJpegSpec spec;
-    spec.Width = width;
-    spec.Height = height;
+    TJpegPicture picture;
+    picture.Width = width;
+    picture.Height = height;
     uint32_t state = 12345;
     for (int i = 0; i < width * height * 3; ++i) {
         state = state * 1103515245 + 12345;
-        spec.Samples.push_back(static_cast<uint8_t>(state >> 16));
+        picture.Samples.push_back(static_cast<uint8_t>(state >> 16));
     }
-    return spec;
+    return picture;
 }
 
 TEST(JpegImage, DecodesAtFullSizeIntoTrueColour)
@@ -92,13 +92,13 @@ TEST(JpegImage, DecodesAtFullSizeIntoTrueColour)
 
 TEST(JpegImage, GreyPicturesBecomeGreyRgb)
 {
-    TJpegSpec spec;
-    spec.Width = 16;
-    spec.Height = 16;
-    spec.ColorSpace = JCS_GRAYSCALE;
-    for (int i = 0; i < 256; ++i) spec.Samples.push_back(static_cast<uint8_t>(i / 16 * 16));  // one level a row
+    TJpegPicture picture;
+    picture.Width = 16;
+    picture.Height = 16;
+    picture.ColorSpace = JCS_GRAYSCALE;
+    for (int i = 0; i < 256; ++i) picture.Samples.push_back(static_cast<uint8_t>(i / 16 * 16));  // one level a row
     TJPEGImage image;
-    Load(image, Encode(spec));
+    Load(image, Encode(picture));
     const TPixels pixels = DrawOn(image, 0xFF00FF);
     for (int y = 0; y < 16; ++y) {
         const uint32_t v = pixels.At(8, y);
@@ -219,8 +219,8 @@ TEST(JpegImage, TwelveBitCorpusFileFailsCleanly)
 // is still worth showing, and the original platform ignores libjpeg's warnings too.
 TEST(JpegImage, ATruncatedFileShowsWhatItHasAndGreyBelow)
 {
-    const TJpegSpec spec = Noise(16, 64);
-    const std::string whole = Encode(spec);
+    const TJpegPicture picture = Noise(16, 64);
+    const std::string whole = Encode(picture);
     TJPEGImage complete, cut;
     Load(complete, whole);
     Load(cut, whole.substr(0, whole.size() / 2));
@@ -255,24 +255,24 @@ TEST(JpegImage, AHeaderClaimingAHugePictureFailsBeforeDecoding)
 TEST(JpegImage, AFileOfEndlessScansIsRefused)
 {
     // Every AC coefficient of every component refined one bit at a time: 2080 legal scans.
-    TJpegSpec spec = Noise(8, 8);
-    spec.Progressive = true;
-    spec.Scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    TJpegPicture picture = Noise(8, 8);
+    picture.Progressive = true;
+    picture.Scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
     for (int component = 0; component < 3; ++component)
         for (int k = 1; k < 64; ++k) {
-            spec.Scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
-            for (int bit = 10; bit > 0; --bit) spec.Scans.push_back({1, {component, 0, 0, 0}, k, k, bit, bit - 1});
+            picture.Scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 10});
+            for (int bit = 10; bit > 0; --bit) picture.Scans.push_back({1, {component, 0, 0, 0}, k, k, bit, bit - 1});
         }
-    EXPECT_EQ(LoadFailure(Encode(spec)), "JPEG image has too many scans");
+    EXPECT_EQ(LoadFailure(Encode(picture)), "JPEG image has too many scans");
 }
 
 TEST(JpegImage, ProgressiveFilesDecodeLikeBaselineOnes)
 {
-    TJpegSpec spec = RedBlue();
+    TJpegPicture picture = RedBlue();
     TJPEGImage baseline, progressive;
-    Load(baseline, Encode(spec));
-    spec.Progressive = true;
-    Load(progressive, Encode(spec));
+    Load(baseline, Encode(picture));
+    picture.Progressive = true;
+    Load(progressive, Encode(picture));
     const TPixels a = DrawOn(baseline, 0), b = DrawOn(progressive, 0);
     for (size_t i = 0; i < a.Values.size(); ++i) ASSERT_LE(ChannelDistance(a.Values[i], b.Values[i]), 2) << i;
 }
