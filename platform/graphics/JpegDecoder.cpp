@@ -1,6 +1,7 @@
 #include "platform/graphics/JpegDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <vector>
@@ -143,6 +144,8 @@ std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool palette)
     auto surface = std::make_unique<TSurface>(width, height, quantize ? 8 : 32);
     std::vector<JSAMPLE> cmykRow(cmyk ? static_cast<size_t>(width) * 4 : 0);
     const bool inverted = info.saw_Adobe_marker;
+    std::array<uint32_t, 256> table{};
+    int colorCount = 0;
     decompressor.Run([&] {
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
@@ -161,16 +164,16 @@ std::unique_ptr<TSurface> DecodeJpeg(const std::string& bytes, bool palette)
                 for (int x = 0; x < width; ++x) pixels[x] &= 0xFFFFFF;
             }
         }
+        // The quantiser's colours go with the decompression's memory when it finishes.
+        if (quantize) {
+            colorCount = std::min(info.actual_number_of_colors, 256);
+            for (int i = 0; i < colorCount; ++i)
+                table[static_cast<size_t>(i)] = static_cast<uint32_t>(info.colormap[0][i] << 16 | info.colormap[1][i] << 8 |
+                                                                      info.colormap[2][i]);
+        }
         jpeg_finish_decompress(&info);
     });
 
-    if (quantize) {
-        std::vector<uint32_t> colors;
-        for (int i = 0; i < info.actual_number_of_colors; ++i) {
-            const auto entry = [&](int component) { return static_cast<int>(info.colormap[component][i]); };
-            colors.push_back(static_cast<uint32_t>(entry(0) << 16 | entry(1) << 8 | entry(2)));
-        }
-        surface->SetColors(colors);
-    }
+    if (quantize) surface->SetColors({table.begin(), table.begin() + colorCount});
     return surface;
 }

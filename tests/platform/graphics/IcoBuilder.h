@@ -14,7 +14,8 @@ using bmp_builder::TBytes;
 using TRows = std::vector<std::vector<uint32_t>>;  // top row first
 
 // Rows of pixel values packed as a BMP stores them: bottom row first, each padded to 4 bytes.
-// Values are colour-table indices up to 8 bits, 0x00RRGGBB for 24 and 0xAARRGGBB for 32.
+// Values are colour-table indices up to 8 bits, raw 16-bit words, 0x00RRGGBB for 24 and
+// 0xAARRGGBB for 32.
 inline std::string PackRows(const TRows& rows, int bits)
 {
     TBytes b;
@@ -23,6 +24,10 @@ inline std::string PackRows(const TRows& rows, int bits)
         uint32_t accumulator = 0;
         int used = 0;
         for (uint32_t v : *row) {
+            if (bits == 16) {
+                b.U16(v);
+                continue;
+            }
             if (bits >= 24) {
                 b.U8(v).U8(v >> 8).U8(v >> 16);  // blue, green, red
                 if (bits == 32) b.U8(v >> 24);    // alpha
