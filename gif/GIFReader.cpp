@@ -130,9 +130,13 @@ bool TGIFImage::ReadBlocksUntilEnd()
             switch (block[1]) {
             case 0x01: ReadPlainText(); break;
             case 0xF9: ReadGraphicControl(); break;
-            case 0xFE: SkipChain(ReadByte()); break;
             case 0xFF: ReadApplication(); break;
-            default: break;  // an unknown label: its bytes are taken as blocks, two at a time
+            case 0xFE:  // comment
+            default:
+                // Every extension is a chain of sub-blocks, so one whose label means nothing
+                // here is passed over whole, whatever bytes it holds.
+                SkipChain(ReadByte());
+                break;
             }
         } else if (block[0] == 0x2C) {
             FWorkStream->Seek(-2, soCurrent);

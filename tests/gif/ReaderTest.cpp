@@ -1,6 +1,8 @@
 // Reading whole streams: blocks, frames, the finishing steps and the load results.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "gif/GIFImage.h"
 #include "platform/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
@@ -215,15 +217,82 @@ TEST(Reader, CommentsAndPlainTextBetweenImagesAreSkipped)
     EXPECT_EQ(Indices(*image.Frames(2)), (std::vector<uint8_t>{3, 1}));
 }
 
-TEST(Reader, UnknownBlocksAreConsumedTwoBytesAtATime)
+struct TUnknownExtensionCase {
+    const char* Name;
+    Bytes Extension;
+};
+
+void PrintTo(const TUnknownExtensionCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnknownExtension : public testing::TestWithParam<TUnknownExtensionCase> {};
+
+TEST_P(UnknownExtension, IsSkippedAsAWholeSubBlockChain)
 {
-    // Label 0x2A is unknown: its bytes 02 AA BB 00 are read as two more block starts.
-    const Bytes stream = Concat({Head("GIF89a", 1, 1), Bytes{0x21, 0x2A, 0x02, 0xAA, 0xBB, 0x00},
-                                 Bytes{0x00, 0x00},  // an unknown introducer
-                                 OnePixel(1), Trailer});
+    const Bytes& extension = GetParam().Extension;
+    const Bytes stream = Concat({Head("GIF89a", 1, 1), extension, OnePixel(1), extension, OnePixel(2), Trailer});
     TGIFImage image(nullptr);
     ASSERT_TRUE(Load(image, stream));
-    EXPECT_EQ(image.FrameCount(), 1);
+    ASSERT_EQ(image.FrameCount(), 2);
+    EXPECT_EQ(Indices(*image.Frames(1)), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(Indices(*image.Frames(2)), (std::vector<uint8_t>{2}));
+}
+
+// Label 0x2A means nothing to the reader. Taken two bytes at a time as blocks, each of these
+// chains would hide the image after it or end the stream early.
+const Bytes HiddenImage = Concat({Bytes{0x00}, OnePixel(3)});  // a filler byte, then a whole 1 x 1 image
+INSTANTIATE_TEST_SUITE_P(
+    Chains, UnknownExtension,
+    testing::Values(TUnknownExtensionCase{"TwoTextSubBlocks",
+                                          Concat({Bytes{0x21, 0x2A},          // introducer, label
+                                                  Bytes{5}, Text("Hello"),     // sub-block of 5
+                                                  Bytes{5}, Text("World"),     // sub-block of 5
+                                                  Bytes{0}})},                 // terminator
+                    TUnknownExtensionCase{"NoSubBlock", Bytes{0x21, 0x2A, 0}},
+                    TUnknownExtensionCase{"TrailerInside",
+                                          Bytes{0x21, 0x2A,                    // introducer, label
+                                                2, 0x3B, 0x3B,                 // sub-block of 2: trailers
+                                                0}},                           // terminator
+                    TUnknownExtensionCase{"ImageInside",
+                                          Concat({Bytes{0x21, 0x2A},          // introducer, label
+                                                  Bytes{static_cast<uint8_t>(HiddenImage.size())}, HiddenImage,
+                                                  Bytes{0}})},                 // terminator
+                    TUnknownExtensionCase{"LabelOfAnImageDescriptor",
+                                          Bytes{0x21, 0x2C,                    // introducer, label
+                                                3, 0x2C, 0x21, 0x3B,           // sub-block of 3
+                                                0}}),                          // terminator
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Reader, StreamEndingInsideAnUnknownExtensionEndsAsInsideAComment)
+{
+    auto extension = [](uint8_t label) {
+        return Bytes{0x21, label,          // introducer, label
+                     3, 0x2C, 0x3B, 0x21,  // sub-block of 3 block-like bytes
+                     2, 'a', 'b',          // sub-block of 2
+                     0};                   // terminator
+    };
+    const Bytes before = Concat({Head("GIF89a", 1, 1), OnePixel(1)});
+    for (size_t cut = 1; cut < extension(0x2A).size(); ++cut) {
+        auto cutAfter = [&](uint8_t label) {
+            const Bytes whole = extension(label);
+            return Concat({before, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut))});
+        };
+        TGIFImage unknown(nullptr), comment(nullptr);
+        const bool unknownLoaded = Load(unknown, cutAfter(0x2A));
+        EXPECT_EQ(unknownLoaded, Load(comment, cutAfter(0xFE))) << "cut after " << cut;
+        EXPECT_TRUE(unknownLoaded) << "cut after " << cut;
+        ASSERT_EQ(unknown.FrameCount(), comment.FrameCount()) << "cut after " << cut;
+        ASSERT_EQ(unknown.FrameCount(), 1) << "cut after " << cut;
+        EXPECT_EQ(Indices(*unknown.Frames(1)), (std::vector<uint8_t>{1}));
+    }
+}
+
+TEST(Reader, BytePairsThatStartNoBlockAreDropped)
+{
+    const Bytes stream = Concat({Head("GIF89a", 1, 1), Bytes{0x00, 0x00, 0x3C, 0x2D}, OnePixel(1), Trailer});
+    TGIFImage image(nullptr);
+    ASSERT_TRUE(Load(image, stream));
+    ASSERT_EQ(image.FrameCount(), 1);
+    EXPECT_EQ(Indices(*image.Frames(1)), (std::vector<uint8_t>{1}));
 }
 
 TEST(Reader, StreamWithoutTrailerEndsAtItsEnd)
