@@ -127,13 +127,8 @@ int32_t TLZWDecoder::Expand(int32_t code)
 {
     if (code == FClearCode) {
         ResetCoder();
-        // Taken as a pixel value whatever it is, even another clear code.
-        code = ReadCode();
-        FFirstChar = FOldCode = code;
-        if (code < 0) return code;
-        if (code >= FClearCode) FRegular = false;
-        Push(static_cast<uint16_t>(code));
-        return 0;
+        const int32_t first = FirstPixel();
+        return first < 0 ? first : 0;
     }
     if (code == FEndCode) {
         if (!FTerminatorSeen) SkipToTerminator();

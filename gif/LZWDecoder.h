@@ -72,8 +72,9 @@ public:
     int32_t PendingCount() const { return static_cast<int32_t>(FStackEnd - FStackTop); }
     void Consume(int32_t count) { FStackTop += count; }
 
-    // The value that starts the image: leading clear codes skipped, the code after them
-    // taken as it is. A value that is not negative is left pending, as the first pixel.
+    // The value that starts the image or follows a clear code: clear codes in a row skipped,
+    // the code after them taken as it is. A value that is not negative is left pending, as
+    // the first pixel.
     int32_t FirstPixel();
 
     int32_t ClearCode() const { return FClearCode; }

@@ -2,6 +2,10 @@
 // leaves the source stream.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+#include <vector>
+
 #include "gif/GIFImage.h"
 #include "gif/LZWDecoder.h"
 #include "platform/MemoryStream.h"
@@ -107,14 +111,6 @@ TEST(DecodeImageData, MatchesTheTransparentIndexByTheWholeValue)
     EXPECT_EQ(d.Mask, (Bytes{0x40, 0, 0, 0}));
 }
 
-TEST(DecodeImageData, SkipsLeadingClearCodes)
-{
-    const Bytes one = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {1, 3}, {2, 3}, {End2, 3}}))});
-    const Bytes two = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {Clear2, 3}, {1, 3}, {2, 3}, {End2, 3}}))});
-    EXPECT_EQ(Decode({2, 1}, two).Pixels, Decode({2, 1}, one).Pixels);
-    EXPECT_EQ(Decode({2, 1}, two).Pixels, (Bytes{1, 2, 0, 0}));
-}
-
 TEST(DecodeImageData, TakesTheEndCodeAfterAClearAsThePixelValue)
 {
     // Minimum code size 8: clear 256, end 257; the end code becomes one pixel of index 1.
@@ -125,13 +121,66 @@ TEST(DecodeImageData, TakesTheEndCodeAfterAClearAsThePixelValue)
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size()));
 }
 
-TEST(DecodeImageData, StoresTheSecondOfTwoClearCodesMidDataAsAPixel)
+struct TClearRunCase {
+    const char* Name;
+    std::vector<std::pair<int, int>> Codes;  // {code, width}
+    Bytes Indices;                           // one row, as many pixels as there are
+};
+
+void PrintTo(const TClearRunCase& c, std::ostream* out) { *out << c.Name; }
+
+class ClearCodesInARow : public testing::TestWithParam<TClearRunCase> {};
+
+// Every clear code resets the coder, so a run of them reads as one: the codes after it are
+// narrow again and entry 6 is made afresh. A clear taken as a pixel would write index 4,
+// past the four colours of a minimum code size of 2.
+TEST_P(ClearCodesInARow, ResetTheCoderOnceAndWriteNoIndexPastTheTable)
 {
-    const Bytes data = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {1, 3}, {2, 3},  // 1 2, entry 6
-                                                             {Clear2, 3}, {Clear2, 3},     // reset; pixel 4
-                                                             {3, 3}, {End2, 3}}))});
-    EXPECT_EQ(Decode({5, 1}, data).Pixels, (Bytes{1, 2, 4, 3, 0, 0, 0, 0}));
+    const TClearRunCase& c = GetParam();
+    const Bytes data = Concat({Bytes{2}, SubBlocks(PackCodes(c.Codes)), Bytes{0x3B}});
+    const int width = static_cast<int>(c.Indices.size());
+    const TDecoded d = Decode({width, 1}, data);
+    const Bytes row(d.Pixels.begin(), d.Pixels.begin() + width);
+    EXPECT_EQ(row, c.Indices);
+    EXPECT_EQ(d.Position, static_cast<int64_t>(data.size() - 1));
+
+    // One index a call through NextPixel, the coder's plain definition, agrees.
+    TMemoryStream source;
+    source.WriteBuffer(data.data() + 1, static_cast<int32_t>(data.size() - 1));
+    source.SetPosition(0);
+    TLZWDecoder decoder(source, 2);
+    std::vector<int32_t> plain{decoder.FirstPixel()};
+    if (plain[0] >= 0) decoder.Consume(1);
+    while (plain.size() < c.Indices.size()) plain.push_back(decoder.NextPixel());
+    EXPECT_EQ(plain, std::vector<int32_t>(c.Indices.begin(), c.Indices.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ClearCodesInARow,
+    testing::Values(
+        // 1 2, then 6 = "1 2" makes entry 7 and widens the codes to 4 bits.
+        TClearRunCase{"TwoAtTheStart", {{Clear2, 3}, {Clear2, 3}, {1, 3}, {2, 3}, {6, 3}, {End2, 4}}, {1, 2, 1, 2}},
+        TClearRunCase{"ThreeAtTheStart",
+                      {{Clear2, 3}, {Clear2, 3}, {Clear2, 3}, {1, 3}, {2, 3}, {6, 3}, {End2, 4}},
+                      {1, 2, 1, 2}},
+        // 1 2 3 makes entries 6 ("1 2") and 7 and widens the codes; after the clears, 0 then
+        // 6 is the new entry 6, "0 0", made as it is read, then read again.
+        TClearRunCase{"TwoInTheMiddle",
+                      {{Clear2, 3}, {1, 3}, {2, 3}, {3, 3}, {Clear2, 4}, {Clear2, 3},  //
+                       {0, 3}, {6, 3}, {6, 3}, {End2, 4}},
+                      {1, 2, 3, 0, 0, 0, 0, 0}},
+        TClearRunCase{"ThreeInTheMiddle",
+                      {{Clear2, 3}, {1, 3}, {2, 3}, {3, 3}, {Clear2, 4}, {Clear2, 3}, {Clear2, 3},  //
+                       {0, 3}, {6, 3}, {6, 3}, {End2, 4}},
+                      {1, 2, 3, 0, 0, 0, 0, 0}},
+        // The last row is full when the clear comes: the data ends at its terminator.
+        TClearRunCase{"ClearRightBeforeTheEndCode",
+                      {{Clear2, 3}, {1, 3}, {2, 3}, {3, 3}, {Clear2, 4}, {End2, 3}},
+                      {1, 2, 3}},
+        TClearRunCase{"TwoClearsRightBeforeTheEndCode",
+                      {{Clear2, 3}, {1, 3}, {2, 3}, {3, 3}, {Clear2, 4}, {Clear2, 3}, {End2, 3}},
+                      {1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DecodeImageData, DecodesNextCodeAsThePreviousStringPlusItsFirstIndex)
 {

@@ -93,7 +93,7 @@ TResult PixelByPixel(const TShape& shape, const Bytes& data)
 }
 
 // Codes as an encoder would choose them, tracking the widths the decoder will read them at,
-// mixed with clear codes, codes past the table's end and early end codes as asked.
+// mixed with clear codes (some in runs), codes past the table's end and early end codes as asked.
 Bytes Codes(std::mt19937& random, int minimumCodeSize, int count, int damage)
 {
     const int clear = 1 << minimumCodeSize;
@@ -123,6 +123,9 @@ Bytes Codes(std::mt19937& random, int minimumCodeSize, int count, int damage)
         put(code);
         if (code == clear) {
             width = minimumCodeSize + 1, next = clear + 2, limit = 2 * clear, first = true;
+            // Clear codes in a row, each read at the width the one before reset.
+            if (random() % 3 == 0)
+                for (int more = 1 + static_cast<int>(random() % 2); more > 0; --more) put(clear);
         } else if (first) {
             first = false;
         } else if (next < 4096 && ++next >= limit && limit < 4096) {

@@ -17,7 +17,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-Bytes PackCodes(std::initializer_list<std::pair<int, int>> codes)
+Bytes PackCodes(const std::vector<std::pair<int, int>>& codes)
 {
     Bytes out;
     uint32_t bits = 0;

@@ -19,7 +19,7 @@ Bytes Concat(std::initializer_list<Bytes> parts);
 Bytes Text(const std::string& text);
 
 // Codes packed least significant bit first, each with its own width: {code, width}.
-Bytes PackCodes(std::initializer_list<std::pair<int, int>> codes);
+Bytes PackCodes(const std::vector<std::pair<int, int>>& codes);
 // The data as sub-blocks of the given lengths (the last one repeated as needed; 255 when
 // none are given), then the zero-length terminator.
 Bytes SubBlocks(const Bytes& data, std::vector<size_t> lengths = {});

@@ -33,11 +33,6 @@ const std::map<std::string, std::string> KnownDifferences = {
     {"pillow-tests/Tests/images/decompression_bomb_extents.gif", "picture too large to compose"},
     // Every NETSCAPE block sets the loop count as it is read, so the last of two wins.
     {"pillow-tests/Tests/images/duplicate_number_of_loops.gif", "last loop block wins"},
-    // A clear code right after a clear code in the middle of the data is a pixel value here.
-    {"pygif-gif-test-suite/test-suite/double-clears.gif", "second clear code is a pixel"},
-    // An extension of unknown label is not skipped as a sub-block chain: its bytes are read
-    // as blocks two at a time, and here they hide the image.
-    {"pygif-gif-test-suite/test-suite/unknown-extension.gif", "unknown label read two bytes at a time"},
 };
 
 struct TFrameInfo {
