@@ -17,8 +17,10 @@
 // True when the bytes start with an EMF header.
 bool LooksLikeEmf(const std::string& file);
 
-// The picture's size in pixels is its frame at 96 dots per inch; a writer that left the frame
-// empty gets its bounds instead, converted from the recording device's resolution.
+// The picture's size in pixels is its frame at 96 dots per inch: the frame is the picture as
+// its author laid it out, whatever device recorded it, while the bounds only enclose where ink
+// fell. A writer that left the frame empty gets its bounds instead, converted from the
+// recording device's resolution.
 // EInvalidGraphic("Metafile is not valid") for a damaged file, EOutOfMemory when the picture
 // does not fit the machine.
 TMetafileDrawing ConvertEmf(const std::string& file);

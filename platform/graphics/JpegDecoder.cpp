@@ -32,7 +32,9 @@ struct TErrorManager {
     std::longjmp(reinterpret_cast<TErrorManager*>(info->err)->Jump, 1);
 }
 
-// Warnings (corrupt but passable data) are neither printed nor fatal.
+// Warnings (corrupt but passable data) are neither printed nor fatal. That includes "Premature
+// end of JPEG file": libjpeg fills in what a file cut short lacks, and a slide whose last bytes
+// were lost is still worth showing, as the original platform, which ignores warnings, shows it.
 void OutputMessage(j_common_ptr) {}
 
 void CountScans(j_common_ptr info)

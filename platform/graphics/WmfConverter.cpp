@@ -197,9 +197,10 @@ TWmfLayout Walk(const std::string& file)
     return layout;
 }
 
-// The same headers and mapping as the file, then a dot at two opposite corners of the
-// picture's frame (logical units), so that libwmf's scan of it gives the frame in the units
-// it draws in.
+// libwmf maps a rectangle of its own drawing units onto the page, and which units those are
+// follows from its reading of the mapping records. So the frame is measured by drawing it: the
+// same headers and mapping as the file, then a dot at two opposite corners of the frame
+// (logical units), whose scan gives the frame in libwmf's units.
 std::string FrameProbe(const TWmfLayout& layout, int left, int top, int right, int bottom)
 {
     const auto clamp = [](int v) {

@@ -1,6 +1,11 @@
 #pragma once
 // Windows metafiles (WMF) turned into SVG through libwmf.
 //
+// libwmf's SVG layer is used rather than its raster (gd) layer: gd paints the whole page white
+// before the metafile draws, so what a metafile leaves undrawn could not be told from white it
+// draws. Through SVG, WMF and EMF pictures also share one rasteriser (librsvg), so they look
+// alike and their text is set in the system's fonts.
+//
 // The file format, little-endian throughout:
 //   placeable header, 22 bytes, optional: u32 key 0x9AC6CDD7, u16 handle, i16 left, top,
 //     right, bottom of the picture in logical units, u16 logical units per inch, u32 reserved,
