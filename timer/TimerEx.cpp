@@ -10,10 +10,20 @@
 
 namespace {
 
-struct TickCount {
-    int& count;
-    explicit TickCount(int& c) : count(c) { ++count; }
-    ~TickCount() { --count; }
+// Counts a tick while it runs, unless its handler destroyed the timer meanwhile.
+class TTickCount {
+public:
+    TTickCount(int& count, std::shared_ptr<bool> alive) : FCount(count), FAlive(std::move(alive)) { ++FCount; }
+    ~TTickCount()
+    {
+        if (*FAlive) --FCount;
+    }
+    TTickCount(const TTickCount&) = delete;
+    TTickCount& operator=(const TTickCount&) = delete;
+
+private:
+    int& FCount;
+    std::shared_ptr<bool> FAlive;
 };
 
 // OnTimer goes through SetOnTimer rather than straight into the member, because assigning
@@ -72,6 +82,7 @@ TTimerEx::TTimerEx(TComponent* owner) : TComponent(owner)
 
 TTimerEx::~TTimerEx()
 {
+    *FAlive = false;
     {
         std::lock_guard guard(FEventLock);
         FEnabled = false;
@@ -79,7 +90,8 @@ TTimerEx::~TTimerEx()
     // With Enabled False this only stops things; it cannot raise a refusal.
     UpdateTimer();
     if (FWorker) ReleaseWorker();
-    FRetiredWorkers.clear();
+    // Inside its own tick the hidden window's procedure is still running; the window
+    // system keeps that procedure alive until it returns.
     if (FWindowHandle) DeallocateHWnd(std::exchange(FWindowHandle, nullptr));
 }
 
@@ -135,7 +147,7 @@ bool TTimerEx::Armed() const { return FInterval != 0 && FEnabled && static_cast<
 
 void TTimerEx::UpdateTimer()
 {
-    ReapRetiredWorkers();
+    TTimerThread::ReapRetired();
     if (FWorker) FWorker->Suspend();
     if (FWindowHandle) KillTimer(FWindowHandle, 1);
     if (FThreaded) {
@@ -162,14 +174,9 @@ void TTimerEx::ReleaseWorker()
         // We are inside this worker's own tick and it waits for us to return, so it cannot
         // be joined now. Terminated, it ends as soon as the tick returns.
         worker->Terminate();
-        FRetiredWorkers.push_back(std::move(worker));
+        TTimerThread::Retire(std::move(worker));
     }
     // Otherwise released here: the destructor waits for the body to end.
-}
-
-void TTimerEx::ReapRetiredWorkers()
-{
-    std::erase_if(FRetiredWorkers, [](const std::unique_ptr<TTimerThread>& w) { return w->Finished(); });
 }
 
 void TTimerEx::DoTimer()
@@ -196,7 +203,7 @@ void TTimerEx::WndProc(TMessage& message)
 
 void TTimerEx::RunTick()
 {
-    TickCount ticking(FTicking);
+    TTickCount ticking(FTicking, FAlive);
     try {
         DoTimer();
     } catch (...) {
@@ -206,7 +213,7 @@ void TTimerEx::RunTick()
 
 void TTimerEx::ReportTickError(std::exception_ptr error)
 {
-    TickCount ticking(FTicking);
+    TTickCount ticking(FTicking, FAlive);
     try {
         std::rethrow_exception(error);
     } catch (...) {

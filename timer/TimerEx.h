@@ -15,15 +15,15 @@
 // whose tick raised waits until the box is dismissed. Without an application object there
 // is no handler: the error leaves the window procedure, or ends the worker.
 //
-// Ownership: the timer owns its worker or its hidden window. Release a timer from inside
-// its own OnTimer only through its owner or Application->ReleaseLater, which wait until the
-// tick has returned (InUse); a direct delete there would wait for itself.
+// Ownership: the timer owns its worker or its hidden window. A timer may be destroyed from
+// inside its own OnTimer: the tick then touches nothing of the timer once the handler has
+// returned, and a worker whose hand-over is still on the stack is not waited for but handed
+// to TTimerThread's retirement, which releases it once its body has ended.
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Thread.h"
@@ -90,7 +90,6 @@ private:
     // Inside a catch block: hands the current error to the application's error handler.
     void HandleTickError();
     void ReleaseWorker();
-    void ReapRetiredWorkers();
 
     std::atomic<bool> FEnabled{true};
     std::atomic<uint32_t> FInterval{1000};
@@ -105,6 +104,7 @@ private:
     // once Enabled is False no handler call starts, on either thread.
     mutable std::mutex FEventLock;
     int FTicking = 0;                   // ticks running on the main thread
-    // Workers released while their own tick was running: they end as soon as it returns.
-    std::vector<std::unique_ptr<TTimerThread>> FRetiredWorkers;
+    // False from the moment destruction begins; a tick holds a copy, so that it can tell
+    // whether its handler destroyed the timer. Main thread only.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,7 @@
 #include "timer/TimerThread.h"
 
 #include <chrono>
+#include <vector>
 
 #include "platform/Synchronize.h"
 #include "timer/TimerEx.h"
@@ -11,6 +12,25 @@ namespace {
 // handler that runs on the worker.
 constexpr auto kServeInterval = std::chrono::milliseconds(2);
 }  // namespace
+
+namespace {
+std::vector<std::unique_ptr<TTimerThread>>& Retired()
+{
+    static std::vector<std::unique_ptr<TTimerThread>> retired;
+    return retired;
+}
+}  // namespace
+
+void TTimerThread::Retire(std::unique_ptr<TTimerThread> worker)
+{
+    ReapRetired();
+    Retired().push_back(std::move(worker));
+}
+
+void TTimerThread::ReapRetired()
+{
+    std::erase_if(Retired(), [](const std::unique_ptr<TTimerThread>& w) { return w->Finished(); });
+}
 
 TTimerThread::TTimerThread(TTimerEx* ownerTimer) : TThread(false), FOwnerTimer(ownerTimer) {}
 

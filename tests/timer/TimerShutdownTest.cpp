@@ -135,3 +135,45 @@ TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
 }
 
 }  // namespace
+
+TEST(TimerShutdown, ATimerDestroyedInsideItsOwnTickEndsWithoutWaitingForItself)
+{
+    HeadlessApp app;
+    Watchdog watchdog(60s);
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "window-system timer");
+        TTimerEx* timer = MakeQuickTimer(5).release();
+        timer->SetThreaded(threaded);
+        int ticks = 0;
+        timer->SetOnTimer([&](TObject* sender) {
+            ++ticks;
+            EXPECT_EQ(sender, timer);
+            delete timer;
+            timer = nullptr;
+        });
+        ASSERT_TRUE(app.RunUntil([&] { return timer == nullptr; }, 10s));
+        app.RunFor(50ms);  // nothing of the timer may tick or be touched any more
+        EXPECT_EQ(ticks, 1);
+    }
+    // A worker kept aside until its own tick returned is released once its body has ended.
+    auto other = MakeQuickTimer(5);
+    other->SetEnabled(false);
+}
+
+TEST(TimerShutdown, ATimerDestroyedInsideItsOwnTickFromTheOwnersPartsListEndsToo)
+{
+    HeadlessApp app;
+    Watchdog watchdog(60s);
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* timer = new TTimerEx(owner.get());
+    timer->SetInterval(5);
+    timer->SetThreaded(false);
+    timer->SetThreaded(true);
+    bool released = false;
+    timer->SetOnTimer([&](TObject*) {
+        delete timer;  // leaves the owner's list as it goes
+        released = true;
+    });
+    ASSERT_TRUE(app.RunUntil([&] { return released; }, 10s));
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
