@@ -28,7 +28,10 @@ void TGIFImage::AnimationTick(TObject*)
 {
     if (FEmpty || !FAnimate) return;
     if (FCurrentFrame > FFrameCount || FCurrentFrame < 1) FCurrentFrame = 1;
+    // The events may release this control; the step then ends where it stands.
+    const std::shared_ptr<bool> alive = FAlive;
     Changing();
+    if (!*alive) return;
     if (FFirstTick) {
         FFirstTick = false;
     } else {
@@ -49,7 +52,7 @@ void TGIFImage::AnimationTick(TObject*)
         FCurrentFrame = 1;
     }
     Changed();
-    if (wrapped && OnWrapAnimation) OnWrapAnimation(this);
+    if (*alive && wrapped && OnWrapAnimation) OnWrapAnimation(this);
 }
 
 void TGIFImage::SetAnimate(bool value)

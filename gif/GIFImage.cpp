@@ -109,6 +109,7 @@ TGIFImage::TGIFImage(TComponent* owner)
 
 TGIFImage::~TGIFImage()
 {
+    *FAlive = false;
     ClearFrames();
     FAnimationTimer.reset();
     FWorkStream.reset();

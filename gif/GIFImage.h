@@ -231,6 +231,9 @@ private:
     bool FFirstTick = false;
     std::unique_ptr<TMemoryStream> FWorkStream;
     bool FKeepOnProcessing = false;
+    // False from the moment destruction begins: a step whose event handler released the
+    // control stops there. Main thread only.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FRepainting = false;
     bool FStretched = false;
     std::unique_ptr<TTimerEx> FAnimationTimer;  // created with this control as its owner

@@ -316,3 +316,27 @@ TEST(AnimationThreaded, StepsRunOnTheWindowsThreadWhileTheWorkerWaits)
     EXPECT_FALSE(otherThread);
     ASSERT_NE(image->AnimationTimer().Worker(), nullptr);
 }
+
+TEST(AnimationThreaded, AControlReleasedByAnEventOfItsOwnStepEndsThere)
+{
+    HeadlessApp app;
+    for (int releasingStep : {1, 3}) {
+        auto* image = new TGIFImage(nullptr);
+        image->SetSpeed(10000);
+        image->SetLoop(true);
+        ASSERT_TRUE(Load(*image, ThreeFrames()));
+        image->SetAnimate(false);
+        image->SetAnimate(true);
+        int steps = 0;
+        bool released = false;
+        image->OnChange = [&](TObject*) {
+            if (++steps == releasingStep) {
+                delete image;
+                released = true;
+            }
+        };
+        ASSERT_TRUE(app.RunUntil([&] { return released; }, 10s)) << "step " << releasingStep;
+        app.RunFor(20ms);
+        EXPECT_EQ(steps, releasingStep);
+    }
+}
