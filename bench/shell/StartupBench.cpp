@@ -1,0 +1,543 @@
+// Time to the first slide: from the moment the saver asks for its window until the first
+// slide is on the screen, with a ~63 MB archive beside the program, beside the sum of what
+// that cannot do without:
+//   extract  the zlib floor: inflate each member from the archive file and write it out
+//   decode   libjpeg alone: read the first slide's file and decode it to 32-bit pixels
+//   present  put every pixel of the screen once: the slide's rows at their place, black around
+// The first slide is a 1920 x 1080 photograph-like JPEG made here with libjpeg and listed
+// first in list.dat; the other members are copies of the corpus's pictures, as the
+// extraction benchmark packs them. The screen is 1920 x 1080 too.
+//
+// Measured in process on the headless backend, from just before
+// Application->CreateForm(SaverForm), the call with which `corvessa /s` starts its show, until
+// the backend is handed the first present whose area covers the slide. The program
+// runs exactly this path after main; it stops at the present itself rather than at
+// whatever an X server, a compositor and a process polling the screen take to show it,
+// which on two cores would weigh on the very process being timed; and it can be profiled
+// instrument by instrument. What it leaves out, starting the process and opening the
+// display, is the same for every show and does not depend on the archive. The headless
+// present only records its area, so the window's own painting is what this run pays for
+// the present; the repaint case shows that cost alone.
+//
+// Two starts: into an empty cache folder (the floor's own situation), and over the files
+// the previous show left there, as a screen saver usually starts; that one is set beside
+// the same sum plus the floor of emptying the folder (unlinking each file).
+//
+// KEEP_BENCH_FILES=1 keeps the made files (their folder is printed) for profiling.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "bench/support/PictureArchive.h"
+#include "platform/CommandLine.h"
+#include "platform/graphics/Picture.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Window.h"
+#include "shell/SaverForm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t TargetBytes = 63 << 20;
+constexpr int Level = 6;
+constexpr int ScreenWidth = 1920, ScreenHeight = 1080;
+constexpr int SlideWidth = 1920, SlideHeight = 1080;
+constexpr int JpegQuality = 90;
+const char* const FirstSlide = "first.jpg";
+
+struct BenchData {
+    fs::path root, pictures, program, pak, drives, cache, floorOut;
+    std::vector<bench_support::TPakMember> members;
+    int64_t bytes = 0;
+    int64_t slideBytes = 0;
+};
+BenchData* Data = nullptr;
+
+// ---- the first slide ----
+
+// Smooth noise in [0, 1): random values on a lattice of the given cell size, blended with a
+// smooth step; several octaves give the soft detail of clouds, hills and water.
+class TValueNoise {
+public:
+    explicit TValueNoise(uint32_t seed) : FValues(Size * Size)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (float& v : FValues) v = unit(random);
+    }
+    float At(float x, float y) const
+    {
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = Smooth(x - static_cast<float>(x0)), fy = Smooth(y - static_cast<float>(y0));
+        const float a = Value(x0, y0), b = Value(x0 + 1, y0), c = Value(x0, y0 + 1), d = Value(x0 + 1, y0 + 1);
+        return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+    }
+    float Octaves(float x, float y, int count) const
+    {
+        float sum = 0, weight = 0.5f, total = 0;
+        for (int i = 0; i < count; ++i, x *= 2.03f, y *= 2.03f, weight *= 0.5f) {
+            sum += weight * At(x, y);
+            total += weight;
+        }
+        return sum / total;
+    }
+
+private:
+    static constexpr int Size = 256;
+    static float Smooth(float t) { return t * t * (3 - 2 * t); }
+    float Value(int x, int y) const { return FValues[static_cast<size_t>((y & (Size - 1)) * Size + (x & (Size - 1)))]; }
+    std::vector<float> FValues;
+};
+
+uint8_t Clamp(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+
+// A landscape: a sky with clouds, a ridge of hills, a lake that mirrors the sky, and the fine
+// grain of a camera's sensor over everything, which is what makes a photograph's JPEG large.
+std::vector<uint8_t> LandscapePixels(int width, int height)
+{
+    const TValueNoise noise(20240611);
+    std::mt19937 random(7);
+    std::normal_distribution<float> grain(0.0f, 3.0f);
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    const float horizon = height * 0.62f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float fx = static_cast<float>(x) / width, fy = static_cast<float>(y) / height;
+            const float ridge = height * (0.38f + 0.18f * noise.Octaves(fx * 3, 0.5f, 5));
+            float r, g, b;
+            if (y < ridge) {
+                const float cloud = std::max(0.0f, noise.Octaves(fx * 6, fy * 10, 6) - 0.45f) * 1.8f;
+                r = 70 + 90 * fy + 180 * cloud;
+                g = 120 + 80 * fy + 170 * cloud;
+                b = 200 + 40 * fy + 60 * cloud;
+            } else if (y < horizon) {
+                const float shade = noise.Octaves(fx * 40, fy * 40, 6);
+                const float depth = (y - ridge) / std::max(1.0f, horizon - ridge);
+                r = 40 + 60 * shade + 20 * depth;
+                g = 70 + 80 * shade + 10 * depth;
+                b = 35 + 40 * shade;
+            } else {
+                const float ripple = noise.Octaves(fx * 8, fy * 90, 5);
+                const float mirror = noise.Octaves(fx * 6, (2 * horizon - y) / height * 10, 4);
+                r = 40 + 60 * mirror + 40 * ripple;
+                g = 80 + 70 * mirror + 40 * ripple;
+                b = 120 + 60 * mirror + 50 * ripple;
+            }
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = Clamp(r + grain(random));
+            p[1] = Clamp(g + grain(random));
+            p[2] = Clamp(b + grain(random));
+        }
+    return rgb;
+}
+
+struct TJpegFailure {
+    jpeg_error_mgr Public;
+    std::jmp_buf Jump;
+};
+
+void WriteLandscapeJpeg(const fs::path& file, int width, int height, int quality)
+{
+    const std::vector<uint8_t> rgb = LandscapePixels(width, height);
+    jpeg_compress_struct info{};
+    TJpegFailure errors{};
+    info.err = jpeg_std_error(&errors.Public);
+    errors.Public.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<TJpegFailure*>(c->err)->Jump, 1); };
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_compress(&info);
+        std::free(out);
+        throw std::runtime_error("libjpeg could not write the first slide");
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<size_t>(info.next_scanline) * width * 3]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(outSize));
+    std::free(out);
+}
+
+// ---- the floors ----
+
+// The decode floor's output: the slide as 32-bit pixels, as a window surface holds them.
+struct TDecoded {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
+TDecoded DecodeFloor(const fs::path& file)
+{
+    std::string bytes;
+    {
+        const int fd = open(file.c_str(), O_RDONLY);
+        if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+        bytes.resize(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
+        if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) throw std::runtime_error("read");
+        close(fd);
+    }
+    jpeg_decompress_struct info{};
+    TJpegFailure errors{};
+    info.err = jpeg_std_error(&errors.Public);
+    errors.Public.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<TJpegFailure*>(c->err)->Jump, 1); };
+    if (setjmp(errors.Jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        throw std::runtime_error("libjpeg could not read the first slide");
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    TDecoded decoded;
+    decoded.Width = static_cast<int>(info.output_width);
+    decoded.Height = static_cast<int>(info.output_height);
+    decoded.Pixels.resize(static_cast<size_t>(decoded.Width) * decoded.Height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &decoded.Pixels[static_cast<size_t>(info.output_scanline) * decoded.Width * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return decoded;
+}
+
+// Every pixel of the screen once: the slide's rows where the show places it (centred, 40
+// above the middle), black elsewhere.
+void PresentFloor(const TDecoded& slide, std::vector<uint32_t>& screen)
+{
+    const int left = ScreenWidth / 2 - slide.Width / 2, top = ScreenHeight / 2 - slide.Height / 2 - 40;
+    const int x0 = std::max(left, 0), x1 = std::min(left + slide.Width, ScreenWidth);
+    for (int y = 0; y < ScreenHeight; ++y) {
+        uint32_t* row = &screen[static_cast<size_t>(y) * ScreenWidth];
+        const int sy = y - top;
+        if (sy < 0 || sy >= slide.Height || x0 >= x1) {
+            std::fill(row, row + ScreenWidth, 0u);
+            continue;
+        }
+        std::fill(row, row + x0, 0u);
+        std::memcpy(row + x0, &slide.Pixels[(static_cast<size_t>(sy) * slide.Width + (x0 - left)) * 4],
+                    static_cast<size_t>(x1 - x0) * 4);
+        std::fill(row + x1, row + ScreenWidth, 0u);
+    }
+    benchmark::DoNotOptimize(screen.data());
+}
+
+void UnlinkMembers(const fs::path& folder)
+{
+    for (const auto& m : Data->members) unlink((folder / m.Name).c_str());
+}
+
+// ---- the saver ----
+
+// The saver's application on a headless screen, from before its window until after it.
+class TSaverRun {
+public:
+    TSaverRun()
+    {
+        auto backend = std::make_unique<THeadlessBackend>(TSize{ScreenWidth, ScreenHeight}, 32);
+        FBackend = backend.get();
+        SetBackend(std::move(backend));
+        InitApplication();
+        Application->SetTitle("SCRNSAVE Corvessa");
+        ResetSaverModule();
+    }
+    ~TSaverRun()
+    {
+        EndShow();
+        if (Application) Application->ProcessMessages();
+        DoneApplication();
+        SetBackend(nullptr);
+        ResetSaverModule();
+    }
+    TSaverRun(const TSaverRun&) = delete;
+    TSaverRun& operator=(const TSaverRun&) = delete;
+
+    // Creates the saver window and handles messages until a present covers the first slide.
+    void StartUntilFirstSlide()
+    {
+        Application->CreateForm(SaverForm);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!SlidePresented()) {
+            if (Application->Terminated() || std::chrono::steady_clock::now() > limit)
+                throw std::runtime_error("the saver showed no first slide");
+            Application->ProcessMessages();
+        }
+    }
+    THeadlessBackend& Backend() { return *FBackend; }
+
+private:
+    bool SlidePresented()
+    {
+        if (!SaverForm || !SaverForm->ImageJPG || !SaverForm->ImageJPG->Visible()) return false;
+        const TGraphic* slide = SaverForm->ImageJPG->Picture()->Graphic();
+        if (!slide || slide->Empty()) return false;
+        const TRect area = IntersectRect(SaverForm->ImageJPG->BoundsRect(), SaverForm->ClientRect());
+        for (const TRect& shown : FBackend->Presented())
+            if (IntersectRect(shown, area) == area) return true;
+        return false;
+    }
+    THeadlessBackend* FBackend;
+};
+
+// The screen as the viewer sees it must show the slide; checked once, outside the timings.
+void CheckFirstSlideOnScreen()
+{
+    bench_support::EmptyFolder(Data->cache);
+    TSaverRun run;
+    run.StartUntilFirstSlide();
+    const TDecoded slide = DecodeFloor(Data->cache / FirstSlide);
+    const auto screen = run.Backend().Screenshot();
+    const int top = ScreenHeight / 2 - slide.Height / 2 - 40;
+    int far = 0;
+    for (int y = 100; y < 900; y += 97)
+        for (int x = 50; x < ScreenWidth; x += 131) {
+            const uint32_t seen = screen->Pixels32(y)[x];
+            const uint8_t* want = &slide.Pixels[(static_cast<size_t>(y - top) * slide.Width + x) * 4];
+            const int d = std::abs(static_cast<int>(seen & 0xFF) - want[0]) +
+                          std::abs(static_cast<int>((seen >> 8) & 0xFF) - want[1]) +
+                          std::abs(static_cast<int>((seen >> 16) & 0xFF) - want[2]);
+            if (d > 6) ++far;
+        }
+    if (far > 0) throw std::runtime_error("the screen does not show the first slide where it belongs");
+}
+
+// ---- setup ----
+
+void Prepare(BenchData& d)
+{
+    d.root = bench_support::MakeTempRoot("corvessa-startup-");
+    d.pictures = d.root / "pictures";
+    d.program = d.root / "program" / "corvessa";
+    d.pak = d.root / "program" / "corvessa.pak";
+    d.drives = d.root / "drives";
+    d.cache = d.drives / "c" / "sstemp";
+    d.floorOut = d.drives / "c" / "floor";
+    fs::create_directories(d.program.parent_path());
+    fs::create_directories(d.pictures);
+    setenv("CORVESSA_DRIVES", d.drives.c_str(), 1);
+    SetProgramPath(d.program.string());
+
+    const fs::path first = d.pictures / FirstSlide;
+    WriteLandscapeJpeg(first, SlideWidth, SlideHeight, JpegQuality);
+    d.slideBytes = static_cast<int64_t>(fs::file_size(first));
+    const std::vector<fs::path> copies =
+        bench_support::CopyCorpusPictures(CORVESSA_BENCH_CORPUS, d.pictures / "corpus", TargetBytes, d.slideBytes);
+
+    const fs::path list = d.pictures / "list.dat";
+    {
+        std::ofstream out(list, std::ios::binary);
+        out << "10\r\n" << FirstSlide << "\r\n";
+        for (const fs::path& p : copies) out << p.filename().string() << "\r\n";
+    }
+    std::vector<fs::path> files{list, first};
+    files.insert(files.end(), copies.begin(), copies.end());
+    bench_support::CreatePak(CORVESSA_PAK, d.pak, files, Level);
+
+    d.members = bench_support::PakMembers(d.pak);
+    for (const auto& m : d.members) d.bytes += m.Size;
+    fs::create_directories(d.cache);
+    fs::create_directories(d.floorOut);
+}
+
+// ---- the cases ----
+
+void BM_Startup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::EmptyFolder(Data->cache);
+        {
+            TSaverRun run;
+            state.ResumeTiming();
+            run.StartUntilFirstSlide();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartupOverPreviousShow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::EmptyFolder(Data->cache);
+        bench_support::InflateMembers(Data->pak, Data->members, Data->cache);
+        {
+            TSaverRun run;
+            state.ResumeTiming();
+            run.StartUntilFirstSlide();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_ExtractFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::EmptyFolder(Data->floorOut);
+        state.ResumeTiming();
+        bench_support::InflateMembers(Data->pak, Data->members, Data->floorOut);
+    }
+    state.SetBytesProcessed(state.iterations() * Data->bytes);
+}
+
+void BM_EmptyCacheFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::EmptyFolder(Data->floorOut);
+        bench_support::InflateMembers(Data->pak, Data->members, Data->floorOut);
+        state.ResumeTiming();
+        UnlinkMembers(Data->floorOut);
+    }
+}
+
+void BM_DecodeFloor(benchmark::State& state)
+{
+    const fs::path slide = Data->pictures / FirstSlide;
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeFloor(slide).Pixels.data());
+}
+
+void BM_PresentFloor(benchmark::State& state)
+{
+    const TDecoded slide = DecodeFloor(Data->pictures / FirstSlide);
+    std::vector<uint32_t> screen(static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    for (auto _ : state) PresentFloor(slide, screen);
+}
+
+// The shown saver window painted and presented again in full: what the window's own
+// painting costs the headless present, for the profile.
+void BM_Repaint(benchmark::State& state)
+{
+    bench_support::EmptyFolder(Data->cache);
+    TSaverRun run;
+    run.StartUntilFirstSlide();
+    const HWND window = SaverForm->Handle();
+    for (auto _ : state) {
+        InvalidateRect(window, nullptr, true);
+        UpdateWindow(window);
+    }
+}
+
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StartupOverPreviousShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExtractFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EmptyCacheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_PresentFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+
+// Keeps each case's real and CPU time per run (the median over the repetitions when there
+// are several) so that the sums and ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct TTimes {
+        double Real = 0, Cpu = 0;  // milliseconds: every case reports in them
+    };
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const TTimes times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (run.run_type == Run::RT_Iteration)
+                FSingle[run.run_name.str()] = times;
+            else if (run.aggregate_name == "median")
+                FMedian[run.run_name.str()] = times;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    TTimes Times(const std::string& name) const
+    {
+        for (const auto* table : {&FMedian, &FSingle})
+            for (const auto& [key, value] : *table)
+                if (key == name || key.starts_with(name + "/")) return value;
+        return {};
+    }
+
+private:
+    std::map<std::string, TTimes> FMedian, FSingle;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Other work on the machine comes and goes: by default each case runs in several
+    // repetitions in random order, and the medians are compared. Flags given win.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    BenchData data;
+    Data = &data;
+    int status = 0;
+    try {
+        Prepare(data);
+        std::printf("%zu members, %.1f MiB of pictures; archive %.1f MiB (level %d); first slide %d x %d, %.0f KiB\n",
+                    data.members.size(), data.bytes / 1048576.0, fs::file_size(data.pak) / 1048576.0, Level,
+                    SlideWidth, SlideHeight, data.slideBytes / 1024.0);
+        CheckFirstSlideOnScreen();
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        using TTimes = RatioReporter::TTimes;
+        const TTimes startup = reporter.Times("BM_Startup"), again = reporter.Times("BM_StartupOverPreviousShow");
+        const TTimes extract = reporter.Times("BM_ExtractFloor"), empty = reporter.Times("BM_EmptyCacheFloor");
+        const TTimes decode = reporter.Times("BM_DecodeFloor"), present = reporter.Times("BM_PresentFloor");
+        if (startup.Real > 0 && extract.Real > 0 && decode.Real > 0 && present.Real > 0) {
+            const double sum = extract.Real + decode.Real + present.Real;
+            const double cpuSum = extract.Cpu + decode.Cpu + present.Cpu;
+            std::printf("parts: extract %.1f ms + decode %.1f ms + present %.1f ms = %.1f ms\n", extract.Real,
+                        decode.Real, present.Real, sum);
+            std::printf("first slide, empty cache:   %.1f ms = %.2fx the parts (goal: 1.2x or less); CPU time %.2fx\n",
+                        startup.Real, startup.Real / sum, startup.Cpu / cpuSum);
+            if (again.Real > 0 && empty.Real > 0)
+                std::printf("first slide, previous show: %.1f ms = %.2fx the parts + emptying %.1f ms; CPU time %.2fx\n",
+                            again.Real, again.Real / (sum + empty.Real), empty.Real,
+                            again.Cpu / (cpuSum + empty.Cpu));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "shell_bench: %s\n", e.what());
+        status = 1;
+    }
+    std::error_code ec;
+    if (std::getenv("KEEP_BENCH_FILES"))
+        std::printf("files kept in %s\n", data.root.c_str());
+    else if (!data.root.empty())
+        fs::remove_all(data.root, ec);
+    benchmark::Shutdown();
+    return status;
+}
