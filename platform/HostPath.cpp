@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 #include <vector>
 
@@ -223,7 +224,14 @@ fs::path DriveRoot(char driveLetter)
     if (letter == 0) throw EInOutError(std::string("Invalid drive letter ") + driveLetter);
     if (letter == 'z') return fs::path("/");
     const fs::path root = DrivesFolder() / std::string(1, letter);
+    // Every path on the drive comes through here: asking the file system for a folder made
+    // already would cost each path mapping a system call.
+    static std::mutex lock;
+    static std::unordered_set<std::string> made;
+    std::lock_guard guard(lock);
+    if (made.contains(root.string())) return root;
     std::error_code ec;
     fs::create_directories(root, ec);
+    if (!ec) made.insert(root.string());
     return root;
 }
