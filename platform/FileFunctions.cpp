@@ -53,9 +53,12 @@ bool ForceDirectories(const std::string& dirName)
 
 bool DeleteFile(const std::string& fileName)
 {
-    const int attr = FileGetAttr(fileName);
+    if (fileName.empty()) return false;
+    // One mapping serves both steps; each costs a look-up per path component.
+    const auto host = HostPath(fileName);
+    const int attr = HostFileAttributes(host);
     if (attr < 0 || (attr & (faDirectory | faReadOnly))) return false;
-    return ::unlink(HostPath(fileName).c_str()) == 0;
+    return ::unlink(host.c_str()) == 0;
 }
 
 bool RemoveDir(const std::string& dirName)
