@@ -52,7 +52,10 @@ void TGIFImage::AnimationTick(TObject*)
         FCurrentFrame = 1;
     }
     Changed();
-    if (*alive && wrapped && OnWrapAnimation) OnWrapAnimation(this);
+    if (*alive && wrapped && OnWrapAnimation) {
+        const TNotifyEvent handler = OnWrapAnimation;
+        handler(this);
+    }
 }
 
 void TGIFImage::SetAnimate(bool value)

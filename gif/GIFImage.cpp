@@ -225,15 +225,19 @@ HPALETTE TGIFImage::GetPalette() const
     return frame->Bitmap->Palette();
 }
 
-void TGIFImage::Changing()
+namespace {
+// Called through a copy: a handler that releases the control releases the event it runs in.
+void Fire(const TNotifyEvent& event, TObject* sender)
 {
-    if (OnChanging) OnChanging(this);
+    if (!event) return;
+    const TNotifyEvent handler = event;
+    handler(sender);
 }
+}  // namespace
 
-void TGIFImage::Changed()
-{
-    if (OnChange) OnChange(this);
-}
+void TGIFImage::Changing() { Fire(OnChanging, this); }
+
+void TGIFImage::Changed() { Fire(OnChange, this); }
 
 void TGIFImage::DefineProperties(TFiler& filer)
 {
