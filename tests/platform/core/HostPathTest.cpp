@@ -160,4 +160,15 @@ TEST(HostPath, DriveFoldersFollowTheCacheDirectoryRules)
     EXPECT_EQ(DriveRoot('z'), fs::path("/"));
 }
 
+TEST(HostPath, ADriveFolderIsMadeOnItsFirstUseOnly)
+{
+    ScopedDrives drives;
+    const fs::path root = DriveRoot('q');
+    ASSERT_TRUE(fs::is_directory(root));
+    fs::remove(root);
+    // Mapping a path on the drive asks the file system nothing more about the drive's folder.
+    EXPECT_EQ(HostPath("q:\\a.jpg"), root / "a.jpg");
+    EXPECT_FALSE(fs::exists(root));
+}
+
 }  // namespace
