@@ -1,6 +1,6 @@
 // Time to the first slide: from the moment the saver asks for its window until the first
-// slide is on the screen, with a ~63 MB archive beside the program, beside the sum of what
-// that cannot do without:
+// slide is on the screen, with an archive of 63 MiB of pictures beside the program, set
+// beside the sum of what that cannot do without:
 //   extract  the zlib floor: inflate each member from the archive file and write it out
 //   decode   libjpeg alone: read the first slide's file and decode it to 32-bit pixels
 //   present  put every pixel of the screen once: the slide's rows at their place, black around
@@ -10,20 +10,23 @@
 //
 // Measured in process on the headless backend, from just before
 // Application->CreateForm(SaverForm), the call with which `corvessa /s` starts its show, until
-// the backend is handed the first present whose area covers the slide. The program
-// runs exactly this path after main; it stops at the present itself rather than at
-// whatever an X server, a compositor and a process polling the screen take to show it,
-// which on two cores would weigh on the very process being timed; and it can be profiled
-// instrument by instrument. What it leaves out, starting the process and opening the
-// display, is the same for every show and does not depend on the archive. The headless
-// present only records its area, so the window's own painting is what this run pays for
-// the present; the repaint case shows that cost alone.
+// the backend is handed the first present whose area covers the slide (that the screen then
+// shows the slide is checked once, outside the timings). The program runs exactly this path
+// after main; the time stops at the present itself rather than at whatever an X server and
+// a process polling its screen take to show it, which on two cores would weigh on the very
+// process being timed; and the path can be profiled function by function. What it leaves
+// out, starting the process and opening the display, does not depend on the archive; the
+// launch case times the first of the two (the program run without arguments, which ends at
+// once) to show its size. The headless present only records its area, so the window's own
+// painting is what this run pays for the present; the repaint case times that alone.
 //
 // Two starts: into an empty cache folder (the floor's own situation), and over the files
 // the previous show left there, as a screen saver usually starts; that one is set beside
 // the same sum plus the floor of emptying the folder (unlinking each file).
 //
-// KEEP_BENCH_FILES=1 keeps the made files (their folder is printed) for profiling.
+// Other work on the machine comes and goes, so each case runs in repetitions in random order
+// and the medians are compared; the ratio of CPU times is printed beside the real one.
+// KEEP_BENCH_FILES=1 keeps the made files (their folder is printed).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -439,6 +442,12 @@ void BM_PresentFloor(benchmark::State& state)
     for (auto _ : state) PresentFloor(slide, screen);
 }
 
+// The program itself started and ended: process, dynamic linking, static initialisation.
+void BM_ProgramLaunch(benchmark::State& state)
+{
+    for (auto _ : state) bench_support::MustRun({CORVESSA_PROGRAM});
+}
+
 // The shown saver window painted and presented again in full: what the window's own
 // painting costs the headless present, for the profile.
 void BM_Repaint(benchmark::State& state)
@@ -460,6 +469,7 @@ BENCHMARK(BM_EmptyCacheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_PresentFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_ProgramLaunch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Keeps each case's real and CPU time per run (the median over the repetitions when there
 // are several) so that the sums and ratios can be printed after the table.
@@ -524,6 +534,8 @@ int main(int argc, char** argv)
                         decode.Real, present.Real, sum);
             std::printf("first slide, empty cache:   %.1f ms = %.2fx the parts (goal: 1.2x or less); CPU time %.2fx\n",
                         startup.Real, startup.Real / sum, startup.Cpu / cpuSum);
+            if (const TTimes launch = reporter.Times("BM_ProgramLaunch"); launch.Real > 0)
+                std::printf("not in these times: starting and ending the program, %.1f ms\n", launch.Real);
             if (again.Real > 0 && empty.Real > 0)
                 std::printf("first slide, previous show: %.1f ms = %.2fx the parts + emptying %.1f ms; CPU time %.2fx\n",
                             again.Real, again.Real / (sum + empty.Real), empty.Real,

@@ -39,7 +39,10 @@ int RunProgram(const std::vector<std::string>& args, const char* stdinFile)
 
 void MustRun(const std::vector<std::string>& args, const char* stdinFile)
 {
-    if (RunProgram(args, stdinFile) != 0) throw std::runtime_error("failed: " + args.front() + " " + args.at(1));
+    if (RunProgram(args, stdinFile) == 0) return;
+    std::string line = "failed:";
+    for (size_t i = 0; i < args.size() && i < 2; ++i) line += " " + args[i];
+    throw std::runtime_error(line);
 }
 
 fs::path MakeTempRoot(const std::string& prefix)
