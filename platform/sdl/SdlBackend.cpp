@@ -3,24 +3,26 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "platform/Exception.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/SdlX11Errors.h"
 #include "platform/ui/Window.h"
 
 struct TSdlBackend::TNative {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
     uint32_t id = 0;
+    // The window surface of the last present. SDL replaces it after a size change, and a
+    // new one holds nothing that was shown, so the present after that covers everything.
+    SDL_Surface* shown = nullptr;
+    int shownWidth = 0, shownHeight = 0;
+    bool wholeNext = true;
     ~TNative()
     {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -35,6 +37,29 @@ std::deque<TInputEvent>& Pending()
 [[noreturn]] void Fail(const char* what)
 {
     throw EOutOfResources(std::string(what) + ": " + SDL_GetError());
+}
+
+// SDL's default window surface on X11 is a texture that is drawn whole onto the window at
+// every update, whatever rectangles the update names; the driver's own surface (shared
+// memory on a local display) sends only those rectangles. The other drivers keep SDL's choice.
+void PreferDriverWindowSurface(const char* driver)
+{
+    if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// Copies area of a 32-bit surface to the same place of an SDL surface of any pixel format.
+void CopyArea(const TSurface& from, SDL_Surface& to, const TRect& area)
+{
+    const bool locked = SDL_MUSTLOCK(&to);
+    if (locked && SDL_LockSurface(&to) != 0) Fail("Cannot draw in a window");
+    const auto* source = reinterpret_cast<const uint8_t*>(from.Pixels32(area.Top) + area.Left);
+    auto* dest = static_cast<uint8_t*>(to.pixels) + static_cast<size_t>(area.Top) * static_cast<size_t>(to.pitch) +
+                 static_cast<size_t>(area.Left) * to.format->BytesPerPixel;
+    const int result = SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source, from.Stride(),
+                                         to.format->format, dest, to.pitch);
+    if (locked) SDL_UnlockSurface(&to);
+    if (result != 0) Fail("Cannot draw in a window");
 }
 
 uint32_t ShiftOf(uint16_t mod)
@@ -71,7 +96,13 @@ TSdlBackend::TSdlBackend()
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A window's close box already asks that window to close; a quit event is kept for
+    // the signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    TolerateSendsToDestroyedWindows();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the display");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    PreferDriverWindowSurface(driver ? driver : "");
     FWakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     const TSize screen = ScreenSize();
@@ -119,20 +150,8 @@ void TSdlBackend::CreateNative(HWND window)
     const TRect b = p.bounds;
     native->window = SDL_CreateWindow(p.caption.c_str(), b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1), flags);
     if (!native->window) Fail("Cannot create a window");
-    native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!native->renderer) Fail("Cannot draw in a window");
     native->id = SDL_GetWindowID(native->window);
     FWindows[window] = std::move(native);
-}
-
-void TSdlBackend::ResizeTexture(TNative& native, int width, int height)
-{
-    if (native.texture && native.textureWidth == width && native.textureHeight == height) return;
-    if (native.texture) SDL_DestroyTexture(native.texture);
-    native.texture = SDL_CreateTexture(native.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!native.texture) Fail("Cannot make a window texture");
-    native.textureWidth = width;
-    native.textureHeight = height;
 }
 
 void TSdlBackend::WindowChanged(HWND window)
@@ -148,6 +167,7 @@ void TSdlBackend::WindowChanged(HWND window)
     SDL_SetWindowTitle(native->window, p.caption.c_str());
     SDL_SetWindowSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     SDL_SetWindowPosition(native->window, b.Left, b.Top);
+    native->wholeNext = true;
     SDL_SetWindowAlwaysOnTop(native->window, p.topmost ? SDL_TRUE : SDL_FALSE);
     if (p.frame != TWindowFrame::Sizeable) {
         // A fixed frame: the window manager gets equal minimum and maximum sizes, so it
@@ -165,16 +185,31 @@ void TSdlBackend::WindowChanged(HWND window)
 
 void TSdlBackend::WindowDestroyed(HWND window) { FWindows.erase(window); }
 
-void TSdlBackend::Present(HWND window, const TRect&)
+void TSdlBackend::Present(HWND window, const TRect& rect)
 {
     TNative* native = NativeOf(window);
     if (!native || !window->surface) return;
-    TSurface& s = *window->surface;
-    ResizeTexture(*native, s.Width(), s.Height());
-    SDL_UpdateTexture(native->texture, nullptr, s.Pixels32(), s.Stride());
-    SDL_RenderClear(native->renderer);
-    SDL_RenderCopy(native->renderer, native->texture, nullptr, nullptr);
-    SDL_RenderPresent(native->renderer);
+    const TSurface& surface = *window->surface;
+    SDL_Surface* target = SDL_GetWindowSurface(native->window);
+    if (!target) Fail("Cannot draw in a window");
+    if (target != native->shown || target->w != native->shownWidth || target->h != native->shownHeight)
+        native->wholeNext = true;
+    // The window may differ in size from the surface for a moment, until SDL hears of a
+    // size change; only the part both cover is copied.
+    const TRect common = Rect(0, 0, std::min(surface.Width(), target->w), std::min(surface.Height(), target->h));
+    const bool whole = native->wholeNext;
+    const TRect area = whole ? common : IntersectRect(rect, common);
+    if (whole && common != Rect(0, 0, target->w, target->h)) SDL_FillRect(target, nullptr, 0);
+    if (!area.IsEmpty()) CopyArea(surface, *target, area);
+    const SDL_Rect changed{area.Left, area.Top, area.Width(), area.Height()};
+    if (whole)
+        SDL_UpdateWindowSurface(native->window);
+    else if (!area.IsEmpty())
+        SDL_UpdateWindowSurfaceRects(native->window, &changed, 1);
+    native->shown = target;
+    native->shownWidth = target->w;
+    native->shownHeight = target->h;
+    native->wholeNext = false;
 }
 
 void TSdlBackend::CursorVisibilityChanged(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -237,12 +272,26 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
                 if (e.ch) Pending().push_back(e);
             }
             break;
+        case SDL_QUIT:
+            // SDL turns SIGINT and SIGTERM into this: every window is asked to close, as
+            // its close box would ask.
+            for (const auto& [hwnd, native] : FWindows) {
+                e.kind = TInputEvent::CloseRequest;
+                e.window = hwnd;
+                Pending().push_back(e);
+            }
+            break;
         case SDL_WINDOWEVENT:
             e.window = WindowOfId(ev.window.windowID);
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
                 e.kind = TInputEvent::CloseRequest;
                 Pending().push_back(e);
             } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                e.kind = TInputEvent::Exposed;
+                Pending().push_back(e);
+            } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // A new window surface: everything is painted and shown again.
+                if (TNative* native = NativeOf(e.window)) native->wholeNext = true;
                 e.kind = TInputEvent::Exposed;
                 Pending().push_back(e);
             }

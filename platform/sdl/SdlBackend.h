@@ -1,14 +1,15 @@
 #pragma once
 // The backend for a real display, through SDL2. SDL starts only when the first window or
 // screen query needs it, so a program that opens no window never touches the display.
+// A present copies and sends only the area that changed, so a frame step of a small picture
+// costs that picture's area whatever the window's size; a window whose surface SDL has
+// replaced is shown whole. SIGINT and SIGTERM ask every window to close.
 #include <map>
 #include <memory>
 
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 class TSdlBackend : public TBackend {
 public:
@@ -30,7 +31,6 @@ private:
     TNative* NativeOf(HWND window);
     HWND WindowOfId(uint32_t id) const;
     void CreateNative(HWND window);
-    void ResizeTexture(TNative& native, int width, int height);
 
     std::map<HWND, std::unique_ptr<TNative>> FWindows;
     uint32_t FWakeEvent = 0;
