@@ -48,14 +48,27 @@ bool IsMainThread()
     return TheQueue().mainThread == std::this_thread::get_id();
 }
 
+namespace {
+// Held while a wake hook runs and while the hook is replaced, so that once a new hook is
+// set no thread is still inside the old one (whose backend may be going away). Apart from
+// the queue's lock, so that waking never holds up the queue.
+std::mutex& WakeCallLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+}  // namespace
+
 void SetSynchronizeWakeHook(std::function<void()> hook)
 {
+    std::lock_guard calls(WakeCallLock());
     std::lock_guard guard(TheQueue().lock);
     TheQueue().wakeHook = std::move(hook);
 }
 
 void WakeMainThread()
 {
+    std::lock_guard calls(WakeCallLock());
     std::function<void()> hook;
     {
         std::lock_guard guard(TheQueue().lock);

@@ -20,6 +20,8 @@ std::unique_ptr<TBackend> (*&Factory())()
 
 void SetBackend(std::unique_ptr<TBackend> backend)
 {
+    // No thread may be waking the old backend while it goes.
+    SetSynchronizeWakeHook(nullptr);
     Current() = std::move(backend);
     // Buttons and keys held belong to the input devices the old backend read.
     window_system::State().mouseButtons = 0;
