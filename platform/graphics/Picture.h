@@ -23,7 +23,7 @@ public:
     TPicture& operator=(const TPicture&) = delete;
 
     // Makes files with this extension (without its dot, any letter case) load through
-    // graphics made by factory. "bmp" is known from the start.
+    // graphics made by factory. "bmp", "jpg", "jpeg", "ico", "wmf" and "emf" are known from the start.
     static void RegisterFileFormat(const std::string& extension, TGraphicFactory factory);
 
     // Raises EInvalidGraphic("Unknown picture file extension (.<ext>)") before opening the
