@@ -8,5 +8,25 @@
 // can give now. what names the buffer for whoever reads the code at the call site.
 void ReserveCheck(uint64_t bytes, const char* what);
 
-// The memory the machine can give now: MemAvailable of /proc/meminfo, else physical memory.
+// The memory the machine can give now: MemAvailable of /proc/meminfo, else physical memory,
+// and never more than the ceiling while one is set.
 uint64_t AvailableMemory();
+
+// Tests and fuzz targets lower the budget so that refusals come without filling the machine;
+// the program itself never sets it. 0 lifts the ceiling. Returns the ceiling it replaces.
+uint64_t SetMemoryCeiling(uint64_t bytes);
+
+// Buffers that are held together, such as one picture's frames: their sum obeys the rule of
+// ReserveCheck, against what the machine could give when the total was started (read once,
+// since the buffers charged so far may not have been reserved yet).
+class TMemoryTotal {
+public:
+    TMemoryTotal();
+    // Raises EOutOfMemory("Out of memory") when the total with bytes added would be refused.
+    void Add(uint64_t bytes, const char* what);
+    uint64_t Total() const { return FTotal; }
+
+private:
+    uint64_t FLimit;
+    uint64_t FTotal = 0;
+};

@@ -1,11 +1,25 @@
 #include "platform/MemoryStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/MemoryBudget.h"
+
+namespace {
+// Counts and sizes are 32-bit in the system's streams: a memory stream larger than this could
+// not hand its bytes on through Read, WriteBuffer or SaveToStream.
+constexpr int64_t LargestStream = INT32_MAX;
+
+[[noreturn]] void TooLarge(int64_t size)
+{
+    throw EStreamError("Stream too large (" + std::to_string(size) + " bytes)");
+}
+}  // namespace
 
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
@@ -19,6 +33,8 @@ int32_t TMemoryStream::Read(void* buffer, int32_t count)
 int32_t TMemoryStream::Write(const void* buffer, int32_t count)
 {
     if (count <= 0 || FPosition < 0) return 0;
+    // Refused before the sum below, which a position sought far past the end would overflow.
+    if (FPosition > LargestStream) TooLarge(FPosition);
     const int64_t end = FPosition + count;
     if (end > Size()) SetSize(end);
     std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
@@ -39,6 +55,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 void TMemoryStream::SetSize(int64_t newSize)
 {
     if (newSize < 0) throw EStreamError("Invalid stream size");
+    if (newSize > LargestStream) TooLarge(newSize);
     try {
         FData.resize(static_cast<size_t>(newSize));
     } catch (const std::bad_alloc&) {
@@ -58,6 +75,10 @@ void TMemoryStream::LoadFromStream(TStream& source)
 {
     source.SetPosition(0);
     const int64_t size = source.Size();
+    if (size > LargestStream) TooLarge(size);
+    // The size comes from outside (a file, a stream), so the machine is asked before the
+    // bytes are reserved.
+    if (size > 0) ReserveCheck(static_cast<uint64_t>(size), "memory stream");
     SetSize(size);
     FPosition = 0;
     if (size > 0) source.ReadBuffer(FData.data(), static_cast<int32_t>(size));

@@ -4,7 +4,9 @@
 
 #include "platform/Stream.h"
 
-// A stream over a growable block of memory that it owns.
+// A stream over a growable block of memory that it owns. It holds at most 2^31 - 1 bytes, as
+// the system's 32-bit streams do: growing it further (SetSize, Write, loading) raises
+// EStreamError "Stream too large (<size> bytes)" and leaves it as it was.
 class TMemoryStream : public TStream {
 public:
     int32_t Read(void* buffer, int32_t count) override;
@@ -17,7 +19,9 @@ public:
     char* Memory() { return FData.data(); }
     const char* Memory() const { return FData.data(); }
 
-    void LoadFromStream(TStream& source);  // the whole source, from its start
+    // The whole source, from its start. A source larger than the machine can give now raises
+    // EOutOfMemory before anything is reserved.
+    void LoadFromStream(TStream& source);
     void LoadFromFile(const std::string& fileName);
     void SaveToStream(TStream& dest) const;
     void SaveToFile(const std::string& fileName) const;

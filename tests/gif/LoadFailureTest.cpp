@@ -90,6 +90,34 @@ TEST(LoadFailure, UnreadableSourceStreamReachesTheCaller)
     EXPECT_FALSE(image.Empty());
 }
 
+TEST(LoadFailure, SourceTooLargeForAStreamReachesTheCallerUnread)
+{
+    // Says it holds 3 GiB without holding them; reading it would be the fault.
+    class THugeStream : public TStream {
+    public:
+        int32_t Read(void*, int32_t count) override
+        {
+            ReadCount += count;
+            return 0;
+        }
+        int32_t Write(const void*, int32_t) override { return 0; }
+        int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+        int64_t Size() override { return int64_t{3} << 30; }
+        int64_t ReadCount = 0;
+    } huge;
+    TGIFImage image(nullptr);
+    ASSERT_TRUE(Load(image, Good()));
+    try {
+        image.LoadFromStream(huge);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.Message(), "Stream too large (3221225472 bytes)");
+    }
+    EXPECT_EQ(huge.ReadCount, 0);
+    EXPECT_FALSE(image.Empty());
+    EXPECT_EQ(image.FrameCount(), 1);
+}
+
 TEST(Progress, ReportsPositionSizeAndRoundedPercentage)
 {
     struct TCall {

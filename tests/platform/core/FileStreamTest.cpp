@@ -138,6 +138,21 @@ TEST_F(FileStream, SetSizeCutsOrExtendsAndMovesToTheEnd)
     EXPECT_THROW(stream.SetSize(-1), EWriteError);
 }
 
+TEST_F(FileStream, SizesAndPositionsPastThirtyTwoBitsAreKept)
+{
+    constexpr int64_t far = (int64_t{5} << 30) + 3;  // a sparse file, so no room is taken
+    TFileStream stream("c:\\big.bin", fmCreate);
+    stream.SetSize(far);
+    EXPECT_EQ(stream.Size(), far);
+    EXPECT_EQ(stream.Seek(-1, soEnd), far - 1);
+    stream.WriteBuffer("z", 1);
+    EXPECT_EQ(stream.Position(), far);
+    stream.SetPosition(far - 2);
+    char buffer[4] = {1, 1, 1, 1};
+    EXPECT_EQ(stream.Read(buffer, 4), 2);
+    EXPECT_EQ(std::string(buffer, 2), std::string("\0z", 2));
+}
+
 TEST_F(FileStream, ReadWriteKeepsTheRestOfTheFile)
 {
     WriteHostFile(C("f"), "abcdef");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ostream>
 #include <string>
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
+#include "tests/support/MemoryCeiling.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -17,6 +21,99 @@ TMemoryStream Holding(const std::string& bytes)
     stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     stream.SetPosition(0);
     return stream;
+}
+
+constexpr int64_t GiB = int64_t{1} << 30;
+constexpr int64_t MiB = int64_t{1} << 20;
+
+// Says it holds size bytes, all zeros, without holding them.
+class TZeroStream : public TStream {
+public:
+    explicit TZeroStream(int64_t size) : FSize(size) {}
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        const auto n = static_cast<int32_t>(std::clamp<int64_t>(FSize - FPosition, 0, count));
+        std::memset(buffer, 0, static_cast<size_t>(n));
+        FPosition += n;
+        return n;
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        FPosition = offset + (origin == soCurrent ? FPosition : origin == soEnd ? FSize : 0);
+        return FPosition;
+    }
+    int64_t Size() override { return FSize; }
+
+private:
+    int64_t FSize;
+    int64_t FPosition = 0;
+};
+
+// What loading a source of Size bytes does under a 1 MiB budget: Message is empty when it
+// loads, else the error's text; StreamError tells EStreamError from EOutOfMemory.
+struct TLoadCase {
+    const char* Name;
+    int64_t Size;
+    const char* Message;
+    bool StreamError;
+};
+
+void PrintTo(const TLoadCase& c, std::ostream* os) { *os << c.Name; }
+
+class LoadingASource : public testing::TestWithParam<TLoadCase> {};
+
+TEST_P(LoadingASource, FailsWhenTooLargeForTheStreamOrTheBudget)
+{
+    const TLoadCase& c = GetParam();
+    testing_support::ScopedMemoryCeiling ceiling(MiB);
+    TMemoryStream stream = Holding("kept");
+    TZeroStream source(c.Size);
+    std::string message;
+    bool streamError = false;
+    try {
+        stream.LoadFromStream(source);
+    } catch (const EStreamError& e) {
+        message = e.Message();
+        streamError = true;
+    } catch (const EOutOfMemory& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, c.Message);
+    EXPECT_EQ(streamError, c.StreamError);
+    if (message.empty()) {
+        EXPECT_EQ(stream.Size(), c.Size);
+        EXPECT_EQ(Contents(stream), std::string(static_cast<size_t>(c.Size), '\0'));
+    } else {
+        EXPECT_EQ(Contents(stream), "kept");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LoadingASource,
+    testing::Values(TLoadCase{"TheWholeBudget", MiB, "", false},
+                    TLoadCase{"OneByteOverTheBudget", MiB + 1, "Out of memory", false},
+                    TLoadCase{"LargestStreamOverTheBudget", 2 * GiB - 1, "Out of memory", false},
+                    TLoadCase{"TwoGigabytes", 2 * GiB, "Stream too large (2147483648 bytes)", true},
+                    TLoadCase{"ThreeGigabytes", 3 * GiB, "Stream too large (3221225472 bytes)", true},
+                    // Cut to 32 bits, this size would read as 10 bytes.
+                    TLoadCase{"FourGigabytesAndTen", 4 * GiB + 10, "Stream too large (4294967306 bytes)", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(MemoryStream, GrowingPastTheLargestStreamIsRefusedAndChangesNothing)
+{
+    TMemoryStream stream = Holding("abc");
+    try {
+        stream.SetSize(2 * GiB);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.Message(), "Stream too large (2147483648 bytes)");
+    }
+    stream.Seek(2 * GiB - 2, soBeginning);
+    EXPECT_THROW(stream.Write("xy", 2), EStreamError);
+    stream.Seek(INT64_MAX, soBeginning);
+    EXPECT_THROW(stream.Write("x", 1), EStreamError);
+    EXPECT_EQ(Contents(stream), "abc");
 }
 
 TEST(MemoryStream, ReadsReportShortCountsAtTheEnd)
@@ -130,6 +227,24 @@ TEST(MemoryStream, SavesToAndLoadsFromFiles)
     EXPECT_EQ(Contents(loaded), std::string("GIF89a\0\xff", 8));
     EXPECT_EQ(loaded.Position(), 0);
     EXPECT_THROW(loaded.LoadFromFile("c:\\missing.gif"), EFOpenError);
+}
+
+TEST(MemoryStream, LoadingAFileOfThreeGigabytesFailsBeforeReadingIt)
+{
+    testing_support::ScopedDrives drives;
+    {
+        // Sparse: the file takes no room on the disk.
+        TFileStream file("c:\\huge.gif", fmCreate);
+        file.SetSize(3 * GiB);
+    }
+    TMemoryStream loaded;
+    try {
+        loaded.LoadFromFile("c:\\huge.gif");
+        ADD_FAILURE() << "no error raised";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.Message(), "Stream too large (3221225472 bytes)");
+    }
+    EXPECT_EQ(loaded.Size(), 0);
 }
 
 TEST(MemoryStream, LoadingFailsWhileAWriterHasTheFileOpen)
