@@ -23,12 +23,36 @@ TGIFFrame::~TGIFFrame()
     Bitmap.reset();
 }
 
+uint64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel)
+{
+    return static_cast<uint64_t>((width * bitsPerPixel + 31) / 32 * 4) * static_cast<uint64_t>(height);
+}
+
 bool TGIFFrame::ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension)
+{
+    if (!ReadLayout(stream, globalPalette, controlExtension)) return false;
+    BuildBitmaps(stream);
+    return true;
+}
+
+bool TGIFFrame::ReadLayout(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension)
 {
     if (!ReadDescriptor(stream, globalPalette)) return false;
     ApplyControlExtension(controlExtension);
-    BuildBitmaps(stream);
     return true;
+}
+
+uint64_t TGIFFrame::KeptBytes() const
+{
+    uint64_t bytes = BitmapBytes(Width, Height, 8);
+    if (Transparent) bytes += BitmapBytes(Width, Height, 1);
+    if (Disposal == gdRestorePrevious) bytes += BitmapBytes(Width, Height, 32) + BitmapBytes(Width, Height, 1);
+    return bytes;
+}
+
+uint64_t TGIFFrame::DecodingBytes() const
+{
+    return BitmapBytes(Width, Height, 8) + (Transparent ? BitmapBytes(Width, Height, 1) : 0);
 }
 
 //   2C | u16 left | u16 top | u16 width | u16 height | flags: bit 7 local table, bit 6

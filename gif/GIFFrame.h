@@ -27,6 +27,14 @@ public:
     // and builds the bitmaps. False for a stream that is not at an image or an image of no
     // width or height; read errors and bitmap errors are raised.
     bool ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension);
+    // ReadFrame's steps before the image data, at which the stream is left; False as there.
+    bool ReadLayout(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension);
+
+    // Memory of the buffers ReadFrame builds: those the frame keeps (bitmap, mask, save
+    // areas), and the rows it decodes into, which go once the bitmaps are built. Save areas
+    // take the screen's format and are counted at its largest, 32 bits a pixel.
+    uint64_t KeptBytes() const;
+    uint64_t DecodingBytes() const;
 
     // Bytes of one pixel row and one mask row as the bitmaps store them (4-byte aligned).
     int64_t RowBytes() const { return (static_cast<int64_t>(Width) + 3) / 4 * 4; }
@@ -57,5 +65,8 @@ private:
 
     std::unique_ptr<TGIFPalette> FLocalPalette;
 };
+
+// Bytes of a bitmap of that size and depth, its rows 4-byte aligned as surfaces keep them.
+uint64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel);
 
 }  // namespace GIFImage

@@ -180,8 +180,15 @@ private:
     // The block loop and its blocks (GIFReader.cpp).
     bool ReadHeader();
     void ReadScreenDescriptor();
-    // False when an image could not be read.
-    bool ReadBlocksUntilEnd();
+    // What the picture will hold once loaded, summed over its frames.
+    struct TPictureNeeds;
+    // Raises EOutOfMemory when the picture's frames, their save areas and the composites
+    // would not fit the memory budget together. The stream and the parser state are left as
+    // they were.
+    void CheckPictureFits();
+    // False when an image could not be read. Given needs, images are measured into it
+    // instead: their data is skipped, and no progress is reported.
+    bool ReadBlocksUntilEnd(TPictureNeeds* needs = nullptr);
     uint8_t ReadByte();  // 0 at the end of the stream
     void SkipBytes(int32_t count);
     // Skips sub-blocks, starting from a length byte already read.
@@ -191,6 +198,7 @@ private:
     void ReadApplication();
     enum class TFrameResult { Read, Stop, Failed };
     TFrameResult ReadImage();
+    TFrameResult MeasureImage(TPictureNeeds& needs);
     void FinishParse();
     void CompleteLoad();
     // Whether the timer should run now: a picture of several frames, asked to play, with a

@@ -15,6 +15,7 @@
 #include "gif/GIFImage.h"
 #include "platform/Exception.h"
 #include "platform/FileFunctions.h"
+#include "platform/MemoryBudget.h"
 #include "platform/MemoryStream.h"
 
 namespace GIFImage {
@@ -43,6 +44,33 @@ private:
 };
 
 }  // namespace
+
+// What a load will hold at once, frame by frame: every frame's kept buffers, then the two
+// composites at the picture's final size and the rows of the largest frame being decoded.
+// Counting those rows on top of everything is a little more than the load ever holds (they
+// are gone before the composites come), and keeps the sum simple.
+struct TGIFImage::TPictureNeeds {
+    TMemoryTotal Total;
+    int32_t Frames = 0;
+    int64_t Width = 0;
+    int64_t Height = 0;
+    bool Transparency = false;
+    uint64_t LargestDecoding = 0;
+
+    void Add(const TGIFFrame& frame)
+    {
+        Total.Add(frame.KeptBytes(), "GIF frame");
+        Width = std::max<int64_t>(Width, frame.Left + frame.Width);
+        Height = std::max<int64_t>(Height, frame.Top + frame.Height);
+        Transparency = Transparency || frame.Transparent;
+        LargestDecoding = std::max(LargestDecoding, frame.DecodingBytes());
+    }
+    void Finish()
+    {
+        const uint64_t composites = BitmapBytes(Width, Height, 32) + (Transparency ? BitmapBytes(Width, Height, 1) : 0);
+        Total.Add(composites + LargestDecoding, "GIF composites");
+    }
+};
 
 bool TGIFImage::LoadFromFile(const std::string& fileName)
 {
@@ -88,6 +116,7 @@ bool TGIFImage::ParseStream()
     FWorkStream->SetPosition(0);
     if (!ReadHeader()) return false;
     ReadScreenDescriptor();
+    CheckPictureFits();
     if (!ReadBlocksUntilEnd()) return false;
     Progress();
     FinishParse();
@@ -120,10 +149,30 @@ void TGIFImage::ReadScreenDescriptor()
     }
 }
 
-bool TGIFImage::ReadBlocksUntilEnd()
+// The sum is made before any frame is decoded: charged as the frames were decoded, a picture
+// of a few kilobytes asking for gigabytes of frames would spend seconds filling the budget
+// before being refused. The blocks are walked by the load's own loop and image data is
+// skipped sub-block by sub-block, as the decoder consumes it, so the frames measured are
+// those the load reads whenever it can succeed.
+void TGIFImage::CheckPictureFits()
+{
+    const int64_t start = FWorkStream->Position();
+    const TControlExtension extension = FControlExtension;
+    const int32_t loopCount = FLoopCount;
+    TPictureNeeds needs;
+    needs.Width = FScreenWidth;
+    needs.Height = FScreenHeight;
+    ReadBlocksUntilEnd(&needs);
+    needs.Finish();
+    FWorkStream->SetPosition(start);
+    FControlExtension = extension;
+    FLoopCount = loopCount;
+}
+
+bool TGIFImage::ReadBlocksUntilEnd(TPictureNeeds* needs)
 {
     while (FWorkStream->Position() < FWorkStream->Size() && FKeepOnProcessing) {
-        Progress();
+        if (!needs) Progress();
         uint8_t block[2] = {0, 0};
         FWorkStream->Read(block, 2);
         if (block[0] == 0x21) {
@@ -140,7 +189,7 @@ bool TGIFImage::ReadBlocksUntilEnd()
             }
         } else if (block[0] == 0x2C) {
             FWorkStream->Seek(-2, soCurrent);
-            const TFrameResult result = ReadImage();
+            const TFrameResult result = needs ? MeasureImage(*needs) : ReadImage();
             if (result == TFrameResult::Failed) return false;
             if (result == TFrameResult::Stop) break;
         } else if (block[0] == 0x3B) {
@@ -222,6 +271,25 @@ TGIFImage::TFrameResult TGIFImage::ReadImage()
         return TFrameResult::Stop;
     }
     // A graphic control extension applies to the next image only.
+    FControlExtension = {};
+    return TFrameResult::Read;
+}
+
+TGIFImage::TFrameResult TGIFImage::MeasureImage(TPictureNeeds& needs)
+{
+    constexpr int64_t DescriptorBytes = 10;
+    if (needs.Frames == MaxFrames) return TFrameResult::Stop;
+    // A frame the load cannot read fails the load there, with the load's own progress and
+    // error; the measure only stops.
+    TGIFFrame frame(this);
+    if (FWorkStream->Size() - FWorkStream->Position() < DescriptorBytes ||
+        !frame.ReadLayout(*FWorkStream, FGlobalPalette, FControlExtension))
+        return TFrameResult::Stop;
+    ++needs.Frames;
+    needs.Add(frame);
+    ReadByte();  // the minimum code size
+    SkipChain(ReadByte());
+    if (FFirstImageOnly) return TFrameResult::Stop;
     FControlExtension = {};
     return TFrameResult::Read;
 }
