@@ -52,6 +52,20 @@ int OpenFlags(const OpenRequest& request)
     return flags;
 }
 
+template <class E>
+class EHostReported : public E, public THostError {
+public:
+    EHostReported(const std::string& message, int error) : E(message), THostError(error) {}
+};
+
+// errno is taken before anything else runs, since building the message may change it.
+template <class E>
+[[noreturn]] void ThrowHostError(const char* message)
+{
+    const int error = errno;
+    throw EHostReported<E>(message, error);
+}
+
 // Closes the descriptor unless ownership has been taken over.
 struct DescriptorGuard {
     int fd;
@@ -71,18 +85,25 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
         if (request.create) throw EFCreateError("Cannot create file " + fileName);
         throw EFOpenError("Cannot open file " + fileName);
     };
+    auto hostFailed = [&]() {
+        const int error = errno;
+        if (request.create) throw EHostReported<EFCreateError>("Cannot create file " + fileName, error);
+        throw EHostReported<EFOpenError>("Cannot open file " + fileName, error);
+    };
     if (request.access == 0 || fileName.empty()) fail();
     const auto host = HostPath(fileName);
     DescriptorGuard guard{::open(host.c_str(), OpenFlags(request), 0666)};
     struct stat st;
-    if (guard.fd < 0 || ::fstat(guard.fd, &st) != 0 || S_ISDIR(st.st_mode)) fail();
+    if (guard.fd < 0 || ::fstat(guard.fd, &st) != 0) hostFailed();
+    if (S_ISDIR(st.st_mode)) fail();
     // The owner's write bit makes a file read-only for everyone, the privileged user too.
     if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
     FShare = AcquireFileShare(guard.fd, request.access, request.share);
+    if (!FShare) fail();
     // Emptying waits until the share rules have let us in.
     // A file that is already empty is left alone: truncating it anyway makes some file
     // systems flush it on close, which costs dearly when many files are written.
-    if (!FShare || (request.create && st.st_size > 0 && ::ftruncate(guard.fd, 0) != 0)) fail();
+    if (request.create && st.st_size > 0 && ::ftruncate(guard.fd, 0) != 0) hostFailed();
     if (request.create) NoteHostEntryCreated(host);
     FHandle = guard.Release();
 }
@@ -99,7 +120,7 @@ int32_t TFileStream::Read(void* buffer, int32_t count)
     while (done < count) {
         const ssize_t n = ::read(FHandle, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EReadError("Stream read error");
+        if (n < 0) ThrowHostError<EReadError>("Stream read error");
         if (n == 0) break;
         done += static_cast<int32_t>(n);
     }
@@ -113,7 +134,8 @@ int32_t TFileStream::Write(const void* buffer, int32_t count)
         const ssize_t n =
             ::write(FHandle, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EWriteError("Stream write error");
+        if (n < 0) ThrowHostError<EWriteError>("Stream write error");
+        if (n == 0) throw EWriteError("Stream write error");
         done += static_cast<int32_t>(n);
     }
     return done;
@@ -133,6 +155,7 @@ int64_t TFileStream::Size()
 
 void TFileStream::SetSize(int64_t newSize)
 {
-    if (newSize < 0 || ::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) throw EWriteError("Stream write error");
+    if (newSize < 0) throw EWriteError("Stream write error");
+    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) ThrowHostError<EWriteError>("Stream write error");
     Seek(newSize, soBeginning);
 }
