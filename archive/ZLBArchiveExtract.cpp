@@ -58,7 +58,8 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     TArchiveFileEntry entry;
     GetFileEntry(index, entry);
     const std::string name = entry.FileName.Text();
-    if (ClimbsOut(name) || (FExtractWithPath && ClimbsOut(entry.FilePath.Text()))) throw DestinationError();
+    if (!MemberLandsInside(destDir, FExtractWithPath ? entry.FilePath.Text() : std::string(), name))
+        throw DestinationError();
     // An empty destination would put the member wherever the current folder happens to be.
     const std::string dir = MemberDirectory(entry, destDir);
     if (dir.empty()) throw DestinationError();

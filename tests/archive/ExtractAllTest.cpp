@@ -100,7 +100,6 @@ TEST_F(ExtractAll, DestinationRules)
         {"c:\\out", false, "", "out/a.jpg", "c:\\outa.jpg"},
         {"c:\\out\\", true, "\\pics\\", "out/pics/a.jpg", "c:\\out\\a.jpg"},
         {"c:\\out\\", true, "pics\\deep", "out/pics/deep/a.jpg", "c:\\out\\a.jpg"},
-        {"c:\\out", true, "pics", "outpics/a.jpg", "c:\\outa.jpg"},
         {"c:\\\\out\\\\\\sub\\\\", false, "", "out/sub/a.jpg", "c:\\\\out\\\\\\sub\\\\a.jpg"},
         {"c:\\out\\", true, "\\\\\\x\\\\y\\\\", "out/x/y/a.jpg", "c:\\out\\a.jpg"},
     };

@@ -2,21 +2,16 @@
 // status. Archives it writes are taken apart here with zlib alone, beside being read back.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/archive/ArchiveBuilder.h"
+#include "tests/archive/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 using namespace archive_test;
 namespace fs = std::filesystem;
@@ -24,19 +19,6 @@ using testing_support::ReadHostFile;
 using testing_support::WriteHostFile;
 
 namespace {
-
-// The tool is built beside the test programs; CORVESSA_BIN_DIR names another place.
-fs::path ToolPath()
-{
-    if (const char* dir = std::getenv("CORVESSA_BIN_DIR"); dir && *dir) return fs::path(dir) / "corvessa-pak";
-    return fs::read_symlink("/proc/self/exe").parent_path() / "corvessa-pak";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // GNU time measures the tool as its own child. Our own wait4 cannot: a spawned child's peak
 // memory counts the memory of the process that spawned it, here the whole test program.
@@ -49,7 +31,7 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(ToolPath())) << ToolPath() << " is missing: build corvessa-pak";
     }
 
-    Outcome Run(const std::vector<std::string>& args) { return Spawn(ToolPath().string(), args); }
+    Outcome Run(const std::vector<std::string>& args) { return tool.Run(args); }
 
     // Runs the tool under GNU time and returns its peak resident memory in KiB.
     long PeakMemoryKiB(const std::vector<std::string>& args)
@@ -57,43 +39,9 @@ protected:
         const fs::path report = work.Path() / ".peak";
         std::vector<std::string> timed{"-f", "%M", "-o", report.string(), ToolPath().string()};
         timed.insert(timed.end(), args.begin(), args.end());
-        const Outcome o = Spawn(TimeProgram, timed);
+        const Outcome o = tool.Spawn(TimeProgram, timed);
         EXPECT_EQ(o.status, 0) << o.err;
         return std::stol(ReadHostFile(report));
-    }
-
-    Outcome Spawn(const std::string& program, const std::vector<std::string>& args)
-    {
-        const fs::path out = work.Path() / ".stdout", err = work.Path() / ".stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> env;
-        auto overridden = [&](const char* entry) {
-            for (const std::string& e : extraEnvironment)
-                if (std::string_view(entry).starts_with(e.substr(0, e.find('=') + 1))) return true;
-            return false;
-        };
-        for (char** e = environ; *e; ++e)
-            if (!overridden(*e)) env.push_back(*e);
-        for (std::string& e : extraEnvironment) env.push_back(e.data());
-        env.push_back(nullptr);
-        pid_t pid;
-        Outcome outcome;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        outcome.out = ReadHostFile(out);
-        outcome.err = ReadHostFile(err);
-        return outcome;
     }
 
     std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
@@ -108,7 +56,7 @@ protected:
     }
 
     testing_support::TempDir work;
-    std::vector<std::string> extraEnvironment;  // replaces variables of the same name
+    PakToolRunner tool{work.Path()};
 };
 
 // A folder of real pictures from the corpus, with a few made-up files for the edges.
@@ -324,7 +272,7 @@ TEST_F(PakTool, MemoryDoesNotGrowWithTheMembers)
 {
     if (access(TimeProgram, X_OK) != 0) GTEST_SKIP() << "needs GNU time (Debian package time)";
     // An address-sanitized tool would otherwise keep every freed chunk buffer in quarantine.
-    extraEnvironment.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
+    tool.extraEnvironment.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
     const fs::path zeros = work.Path() / "zeros.bin";
     std::ofstream(zeros).close();
     fs::resize_file(zeros, 128 << 20);

@@ -45,7 +45,10 @@ void TArchiveWriter::CheckNames(const std::vector<std::string>& names)
         if (name.empty()) throw Exception("A member needs a name");
         if (name.size() > 255) throw Exception("Member name longer than 255 bytes: " + name);
         if (name.find('\\') != std::string::npos) throw Exception("Member name contains a backslash: " + name);
-        if (ZLIBArchive::ClimbsOut(name)) throw Exception("Member name leads out of the destination: " + name);
+        // A stored name always follows a "\" when it is extracted, so whether it lands inside
+        // does not depend on the destination; the saver's own serves as well as any.
+        if (!ZLIBArchive::MemberLandsInside("c:\\sstemp\\", "", name))
+            throw Exception("Member name would not land inside the destination: " + name);
         for (size_t j = 0; j < i; ++j)
             if (SameText(names[j], name)) throw Exception("Two members named " + name);
     }

@@ -26,8 +26,9 @@ public:
     TArchiveWriter(TStream& out, TWriterOptions options);
 
     // Raises Exception for the first name the archive cannot hold: empty, over 255 bytes,
-    // with a "\" (the reader would take it for a folder) or a ".." component, or equal to
-    // another letter case aside (the destination's file system would find one for the other).
+    // with a "\" (the reader would take it for a folder), one the reader would not extract
+    // inside its destination (see MemberLandsInside: "..", ".", a ":"), or equal to another
+    // letter case aside (the destination's file system would find one for the other).
     static void CheckNames(const std::vector<std::string>& names);
     // Appends source's whole content, from its start, as member name.
     void Add(const std::string& name, TStream& source);
