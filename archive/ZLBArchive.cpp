@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "archive/DecompressionStream.h"
+#include "archive/ShownText.h"
 #include "platform/ClassInfo.h"
 #include "platform/Exception.h"
 #include "platform/FileFunctions.h"
@@ -128,7 +129,7 @@ bool TZLBArchive::OpenArchive(const std::string& path)
         try {
             file = std::make_unique<TFileStream>(path, fmOpenRead | fmShareExclusive);
         } catch (const Exception&) {
-            throw Exception(Format("Unable to open file (%s)", {path}));
+            throw Exception(Format("Unable to open file (%s)", {EscapeControls(path)}));
         }
         LoadArchive(*file);
     } catch (...) {
@@ -267,7 +268,7 @@ void TZLBArchive::DoProgress()
 {
     if (!OnProgress) return;
     if (FProgressKind == TProgressKind::Idle || FProgressTotal <= 0) {
-        OnProgress(FArchiveName, 0);
+        OnProgress(EscapeControls(FArchiveName), 0);
         return;
     }
     // Extended precision and the default rounding mode: a half goes to the even neighbour.

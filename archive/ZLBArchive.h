@@ -5,7 +5,10 @@
 // The archive file is never held open between calls: OpenArchive and ExtractAll each open
 // it without sharing and close it before they return, failures included. The component
 // owns its file-list records and frees them in CloseArchive and in its destructor.
-// Every failure is raised as an Exception with the text the user sees.
+// Every failure is raised as an Exception with the text the user sees. Messages and event
+// texts that quote a member's name or a file name show its control bytes escaped (see
+// ShownText.h). "File (%d) is corrupt" keeps the error that caused it nested, so that a
+// program can say why (a full disk) without the message changing.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,11 @@
 // TZLBArchive::ExtractAll and the steps of one member.
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "archive/DecompressionStream.h"
 #include "archive/MemberName.h"
+#include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
 #include "platform/Exception.h"
 #include "platform/FileFunctions.h"
@@ -18,6 +20,19 @@ constexpr int32_t ChunkSize = 4096;
 Exception CorruptMember(int index) { return Exception(Format("File (%d) is corrupt", {index})); }
 Exception DestinationError() { return Exception("Unable to create destination path"); }
 
+// The file layer names the target in its message, and the target holds the member's name.
+// The error goes on as the same class; the original stays nested, for whoever asks why.
+std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
+{
+    try {
+        return std::make_unique<TFileStream>(target, fmCreate);
+    } catch (const EFCreateError& e) {
+        const std::string shown = EscapeControls(e.Message());
+        if (shown == e.Message()) throw;
+        std::throw_with_nested(EFCreateError(shown));
+    }
+}
+
 }  // namespace
 
 void TZLBArchive::ExtractAll(const std::string& DestDir)
@@ -27,7 +42,7 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     try {
         file = std::make_unique<TFileStream>(FArchiveName, fmOpenRead | fmShareExclusive);
     } catch (const Exception&) {
-        throw Exception(Format("Unable to open file (%s)", {FArchiveName}));
+        throw Exception(Format("Unable to open file (%s)", {EscapeControls(FArchiveName)}));
     }
     try {
         const int count = FileCount();
@@ -72,20 +87,22 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     // search of the folder for every new member.
     if (OnReplaceFile && FileExists(target)) {
         replace = false;
-        OnReplaceFile(target, replace);
+        OnReplaceFile(EscapeControls(target), replace);
     }
     if (!replace) return;
     {
-        TFileStream out(target, fmCreate);
-        CopyMemberData(file, entry, index, out);
-        if (FCheckCRC && StreamCRC(out, 0) != entry.FileCRC) throw CorruptMember(index);
+        const std::unique_ptr<TFileStream> out = CreateTarget(target);
+        CopyMemberData(file, entry, index, *out);
+        if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
     }
-    if (OnFileExtracted) OnFileExtracted(destDir + name);
+    if (OnFileExtracted) OnFileExtracted(EscapeControls(destDir + name));
 }
 
 // Every request must come back whole: a member whose data ends early, or whose DataOffset
 // lies outside the archive, is corrupt rather than quietly cut short. An empty member reads
-// nothing, so its DataOffset does not matter.
+// nothing, so its DataOffset does not matter. The cause of a failed step stays nested in
+// "File (%d) is corrupt": the message is the same for every cause, and a tool can still
+// tell a full disk from damaged data.
 void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target)
 {
     std::unique_ptr<TDecompressionStream> inflater;
@@ -95,11 +112,11 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
             file.SetPosition(entry.DataOffset);
             if (entry.Stored == 0) inflater = std::make_unique<TDecompressionStream>(file);
         } catch (...) {
-            throw CorruptMember(index);
+            std::throw_with_nested(CorruptMember(index));
         }
     }
     TStream& source = inflater ? static_cast<TStream&>(*inflater) : file;
-    BeginProgress(TProgressKind::Member, "Extracting " + entry.FileName.Text(), entry.FileSize);
+    BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
     for (int32_t remaining = entry.FileSize; remaining > 0;) {
         const int32_t chunk = std::min(remaining, ChunkSize);
         try {
@@ -110,7 +127,7 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
             DoProgress();
             target.WriteBuffer(buffer.get(), n);
         } catch (...) {
-            throw CorruptMember(index);
+            std::throw_with_nested(CorruptMember(index));
         }
         remaining -= chunk;
     }

@@ -336,6 +336,93 @@ TEST_F(ExtractAll, OtherHandlerErrorsReachTheCallerUnchanged)
     EXPECT_EQ(ExtractError("c:\\out\\"), "final report");
 }
 
+// The system's text is Windows-1252: its C0 controls, DEL and the five bytes it leaves
+// undefined are shown escaped; its printable characters in 0x80-0x9F and above stay.
+struct ShownByte {
+    char byte;
+    const char* shown;
+};
+
+const ShownByte ShownBytes[] = {
+    {'\x00', "\\x00"}, {'\x01', "\\x01"}, {'\t', "\\x09"},   {'\n', "\\x0a"},   {'\x1b', "\\x1b"},
+    {'\x1f', "\\x1f"}, {'\x7f', "\\x7f"}, {'\x81', "\\x81"}, {'\x8d', "\\x8d"}, {'\x8f', "\\x8f"},
+    {'\x90', "\\x90"}, {'\x9d', "\\x9d"}, {' ', " "},          {'~', "~"},          {'\x80', "\x80"},
+    {'\x9b', "\x9b"},   {'\x9f', "\x9f"},   {'\xa0', "\xa0"},   {'\xe9', "\xe9"},   {'\xff', "\xff"},
+};
+
+TEST_F(ExtractAll, EventTextsShowControlBytesOfNamesEscaped)
+{
+    for (const ShownByte& b : ShownBytes) {
+        SCOPED_TRACE(b.shown);
+        const std::string name = std::string("a") + b.byte + ".txt";
+        const std::string shown = std::string("a") + b.shown + ".txt";
+        ArchiveBuilder builder;
+        builder.AddStored(name, "abc").path = "\\sub\\";
+        Open(builder);
+        archive.SetExtractWithPath(true);
+        archive.OnReplaceFile = [&](const std::string& target, bool& replace) {
+            log.lines.push_back("replace " + target);
+            replace = true;
+        };
+        archive.ExtractAll("c:\\out\\");
+        archive.ExtractAll("c:\\out\\");
+        EXPECT_EQ(log.lines, (Lines{"progress Extracting " + shown + " 100", "extracted c:\\out\\" + shown,
+                                    "progress c:\\test.pak 0", "replace c:\\out\\sub\\" + shown,
+                                    "progress Extracting " + shown + " 100", "extracted c:\\out\\" + shown,
+                                    "progress c:\\test.pak 0"}));
+        // The host cannot hold a zero byte in a name; it ends the name there.
+        if (b.byte != '\0') {
+            EXPECT_EQ(Read("out/sub/" + name), "abc");
+        }
+        archive.CloseArchive();
+        std::filesystem::remove_all(C("out"));
+    }
+}
+
+TEST_F(ExtractAll, MessagesThatNameAFileShowItsControlBytesEscaped)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a\x1b[2J.txt", "abc");
+    std::filesystem::create_directories(C("out/a\x1b[2J.txt"));
+    Open(builder);
+    try {
+        archive.ExtractAll("c:\\out\\");
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file c:\\out\\a\\x1b[2J.txt");
+    }
+
+    archive.OnProgress = nullptr;
+    archive.OpenArchive(Put("bell\x07.pak", builder.Build()));
+    log.lines.clear();
+    log.Attach(archive);
+    TFileStream holder("c:\\bell\x07.pak", fmOpenRead | fmShareExclusive);
+    EXPECT_EQ(ExtractError("c:\\out\\"), "Unable to open file (c:\\bell\\x07.pak)");
+    TZLBArchive second(nullptr);
+    EXPECT_EQ(ErrorOf([&] { second.OpenArchive("c:\\bell\x07.pak"); }), "Unable to open file (c:\\bell\\x07.pak)");
+    EXPECT_EQ(log.lines, Lines{});
+    archive.OnProgress = [&](const std::string& msg, int) { log.lines.push_back("progress " + msg); };
+    archive.CloseArchive();
+    archive.OpenArchive(Put("tab\t.pak", builder.Build()));
+    EXPECT_EQ(log.lines.back(), "progress c:\\tab\\x09.pak");
+}
+
+// A write that the disk refuses fails the member with the component's own message; the
+// members before it stay written.
+TEST_F(ExtractAll, FullDiskMakesTheMemberCorrupt)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "first");
+    builder.AddDeflated("b.txt", "second");
+    builder.AddStored("full.bin", Pattern(5000));
+    std::filesystem::create_directories(C("out"));
+    std::filesystem::create_symlink("/dev/full", C("out/full.bin"));
+    Open(builder);
+    EXPECT_EQ(ExtractError("c:\\out\\"), "File (2) is corrupt");
+    EXPECT_EQ(Read("out/a.txt"), "first");
+    EXPECT_EQ(Read("out/b.txt"), "second");
+}
+
 TEST_F(ExtractAll, NeedsAnOpenArchiveThatCanBeOpened)
 {
     TZLBArchive closed(nullptr);

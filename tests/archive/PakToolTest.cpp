@@ -2,8 +2,13 @@
 // status. Archives it writes are taken apart here with zlib alone, beside being read back.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -233,6 +238,87 @@ TEST_F(PakTool, ComponentMessagesReachTheUser)
     ExpectRefusal({"list", P("missing.pak")}, "Archive file not found");
     ExpectRefusal({"extract", P("up.pak"), P("dest")}, "Unable to create destination path");
     EXPECT_FALSE(fs::exists(work.Path() / "up.txt"));
+}
+
+// Terminals obey control characters: C0, DEL, and C1 both as raw bytes (8-bit terminals) and
+// as UTF-8 pairs. Well-formed UTF-8 of host names and lone high bytes stay.
+TEST_F(PakTool, OutputShowsControlCharactersEscaped)
+{
+    struct Shown {
+        std::string name, path, shown;
+    };
+    const Shown members[] = {
+        {"esc\x1b[31m.txt", "\\bell\x07\\", "esc\\x1b[31m.txt\t\\bell\\x07\\"},
+        {"tab\tnew\nline", "", "tab\\x09new\\x0aline\t"},
+        {"del\x7f", "", "del\\x7f\t"},
+        {"csi\xc2\x9b.txt", "", "csi\\xc2\\x9b.txt\t"},
+        {"raw\x9b\x80.txt", "", "raw\\x9b\\x80.txt\t"},
+        {"\xc3\x9c" "ber \xe2\x82\xac.txt", "", "\xc3\x9c" "ber \xe2\x82\xac.txt\t"},
+        {"caf\xe9.txt", "", "caf\xe9.txt\t"},
+    };
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", Crc32("x"));
+    ArchiveBuilder builder;
+    std::string listed, tested;
+    for (const Shown& m : members) {
+        builder.AddStored(m.name, "x").path = m.path;
+        listed += m.shown + "\t1\tstored\t" + crc + "\n";
+        tested += "ok\t" + m.shown.substr(0, m.shown.find('\t')) + "\n";
+    }
+    WriteHostFile(work.Path() / "odd.pak", builder.Build());
+    EXPECT_EQ(Run({"list", P("odd.pak")}).out, listed);
+    EXPECT_EQ(Run({"test", P("odd.pak")}).out, tested + "7 members intact\n");
+
+    fs::create_directories(work.Path() / "out" / "esc\x1b[31m.txt");
+    const Outcome blocked = Run({"extract", P("odd.pak"), P("out")});
+    EXPECT_EQ(blocked.err,
+              "corvessa-pak: Cannot create file " + work.SystemPath() + "\\out\\esc\\x1b[31m.txt: is a directory\n");
+
+    WriteHostFile(work.Path() / "a" / "dup\x1b.jpg", "1");
+    WriteHostFile(work.Path() / "b" / "dup\x1b.jpg", "2");
+    ExpectRefusal({"create", P("x.pak"), P("a/dup\x1b.jpg"), P("b/dup\x1b.jpg")}, "Two members named dup\\x1b.jpg");
+}
+
+// In the child, before the tool starts.
+bool LimitFileSizeTo6000()
+{
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the tool
+    const rlimit limit{6000, 6000};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool WithoutOverridingPermissions()
+{
+    return geteuid() != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0;
+}
+
+TEST_F(PakTool, WriteFailuresAddTheSystemsReason)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.txt", "first");
+    builder.AddDeflated("big.bin", std::string(10000, 'b'));
+    builder.AddStored("full.bin", "third");
+    WriteHostFile(work.Path() / "w.pak", builder.Build(1));
+
+    fs::create_directories(work.Path() / "full");
+    fs::create_symlink("/dev/full", work.Path() / "full" / "full.bin");
+    ExpectRefusal({"extract", P("w.pak"), P("full")}, "File (2) is corrupt: no space left on device");
+    EXPECT_EQ(ReadHostFile(work.Path() / "full" / "big.bin"), std::string(10000, 'b'));
+
+    const Outcome limited = tool.RunLimited({"extract", P("w.pak"), P("limited")}, LimitFileSizeTo6000);
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "corvessa-pak: File (1) is corrupt: file too large\n");
+    EXPECT_EQ(fs::file_size(work.Path() / "limited" / "big.bin"), 6000u);
+
+    fs::create_symlink("/dev/full", work.Path() / "new.pak");
+    ExpectRefusal({"create", P("new.pak"), P("w.pak")}, "Stream write error: no space left on device");
+
+    fs::create_directories(work.Path() / "ro");
+    fs::permissions(work.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    const Outcome readOnly = tool.RunLimited({"extract", P("w.pak"), P("ro")}, WithoutOverridingPermissions);
+    if (readOnly.status == 125) GTEST_SKIP() << "cannot take the permission override from a privileged child";
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_EQ(readOnly.err, "corvessa-pak: Cannot create file " + work.SystemPath() + "\\ro\\a.txt: permission denied\n");
 }
 
 TEST_F(PakTool, CreateRefusesWhatTheFormatCannotHold)

@@ -96,6 +96,7 @@ std::string PakHelpText()
            "  corvessa-pak list ARCHIVE\n"
            "      One line per member, fields separated by tabs:\n"
            "      name, path, size in bytes, stored or deflated, CRC-32 in hexadecimal.\n"
+           "      Control characters in names and paths show as \\x and two hex digits.\n"
            "\n"
            "  corvessa-pak extract ARCHIVE DIR [--with-paths] [--check-crc]\n"
            "      Write every member into DIR, as the screen saver does; existing files are\n"
@@ -106,7 +107,8 @@ std::string PakHelpText()
            "      Extract into a temporary folder with CRC checks, report each member, and\n"
            "      remove the folder again.\n"
            "\n"
-           "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1.\n"
+           "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
+           "when the system refused a read or write, its reason follows the message.\n"
            "A progress bar is drawn on standard error when it is a terminal.\n";
 }
 

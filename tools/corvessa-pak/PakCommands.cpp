@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
@@ -14,6 +15,7 @@
 #include "platform/HostPath.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/ProgressBar.h"
+#include "tools/corvessa-pak/TerminalText.h"
 
 namespace corvessa_pak {
 
@@ -132,8 +134,9 @@ void List(const TPakCommandLine& line, std::ostream& out)
     TArchiveFileEntry entry;
     for (int i = 0; i < archive.FileCount(); ++i) {
         archive.GetFileEntry(i, entry);
-        out << entry.FileName.Text() << '\t' << entry.FilePath.Text() << '\t' << entry.FileSize << '\t'
-            << (entry.Stored ? "stored" : "deflated") << '\t' << IntToHex(entry.FileCRC, 8) << '\n';
+        out << TerminalText(entry.FileName.Text()) << '\t' << TerminalText(entry.FilePath.Text()) << '\t'
+            << entry.FileSize << '\t' << (entry.Stored ? "stored" : "deflated") << '\t' << IntToHex(entry.FileCRC, 8)
+            << '\n';
     }
     archive.CloseArchive();
 }
@@ -164,6 +167,8 @@ void Test(const TPakCommandLine& line, std::ostream& out)
 {
     TTempFolder folder;
     const std::string dest = folder.Path() + "\\";
+    // The component reports the destination and the name as one escaped text.
+    const size_t shownDest = ZLIBArchive::EscapeControls(dest).size();
     TProgressBar bar;
     TZLBArchive archive(nullptr);
     ShowExtractProgress(archive, bar);
@@ -171,7 +176,7 @@ void Test(const TPakCommandLine& line, std::ostream& out)
     int tested = 0;
     archive.OnFileExtracted = [&](const std::string& fileName) {
         bar.Clear();
-        out << "ok\t" << fileName.substr(dest.size()) << '\n';
+        out << "ok\t" << TerminalText(fileName.substr(shownDest)) << '\n';
         ++tested;
     };
     archive.OpenArchive(SystemPath(line.Operands[0]));

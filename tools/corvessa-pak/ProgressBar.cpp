@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/corvessa-pak/TerminalText.h"
+
 namespace corvessa_pak {
 
 namespace {
@@ -23,7 +25,8 @@ void TProgressBar::Show(const std::string& message, int percentage)
     FMessage = message;
     FPercentage = percentage;
     const int filled = std::clamp(percentage, 0, 100) * BarWidth / 100;
-    std::string text = message.size() > MessageWidth ? message.substr(0, MessageWidth - 3) + "..." : message;
+    const std::string shown = TerminalText(message);
+    std::string text = shown.size() > MessageWidth ? shown.substr(0, MessageWidth - 3) + "..." : shown;
     text.resize(MessageWidth, ' ');
     std::fprintf(stderr, "\r%s [%s%s] %3d%%", text.c_str(), std::string(filled, '#').c_str(),
                  std::string(BarWidth - filled, '-').c_str(), percentage);

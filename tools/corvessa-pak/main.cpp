@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/PakCommandLine.h"
 #include "tools/corvessa-pak/PakCommands.h"
 
@@ -20,12 +20,9 @@ int main(int argc, char** argv)
         RunPakCommand(line, std::cout);
         std::cout.flush();
         return 0;
-    } catch (const Exception& e) {
-        std::cout.flush();
-        std::cerr << "corvessa-pak: " << e.Message() << '\n';
     } catch (const std::exception& e) {
         std::cout.flush();
-        std::cerr << "corvessa-pak: " << e.what() << '\n';
+        std::cerr << "corvessa-pak: " << ErrorReport(e) << '\n';
     }
     return 1;
 }

@@ -1,0 +1,41 @@
+#include "tools/corvessa-pak/ErrorReport.h"
+
+#include <cctype>
+#include <system_error>
+
+#include "platform/Exception.h"
+#include "platform/FileStream.h"
+#include "tools/corvessa-pak/TerminalText.h"
+
+namespace corvessa_pak {
+
+namespace {
+
+// "No space left on device" reads as part of a sentence after the colon.
+std::string HostReason(const std::exception& error)
+{
+    if (const auto* host = dynamic_cast<const THostError*>(&error); host && host->HostError() != 0) {
+        std::string reason = std::generic_category().message(host->HostError());
+        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        return reason;
+    }
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& cause) {
+        return HostReason(cause);
+    } catch (...) {
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string ErrorReport(const std::exception& error)
+{
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    std::string text = known ? known->Message() : error.what();
+    if (const std::string reason = HostReason(error); !reason.empty()) text += ": " + reason;
+    return TerminalText(text);
+}
+
+}  // namespace corvessa_pak
