@@ -321,6 +321,19 @@ TEST_F(Slideshow, AMissingStillSlideCannotBeOpenedAndAMissingGIFSlideIsSilent)
     EXPECT_EQ(SlideIndex, 2);
 }
 
+TEST_F(Slideshow, AJPEGSlideTheDecoderRefusesShowsTheDecodersMessageNumber)
+{
+    WriteArchive({{"list.dat", List(3, {"a.bmp", "b.jpg"})}, {"a.bmp", Bmp(10, 10)}, {"b.jpg", "not a JPEG at all"}});
+    Start();
+    Tick(3000ms);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string text = Messages()[0];
+    EXPECT_EQ(text.rfind("JPEG error #", 0), 0u) << text;
+    EXPECT_GT(std::stoi(text.substr(12)), 0) << text;
+    EXPECT_EQ(text.back(), '.') << "a message ending in a digit gets a full stop";
+    EXPECT_FALSE(SaverForm->Timer->Enabled());
+}
+
 TEST_F(Slideshow, AStillSlideThatFailsInTheShowStepLeavesTheDesignPlacesAndIsTriedAgain)
 {
     WriteArchive({{"list.dat", List(2, {"x.png", "a.bmp"})}, {"a.bmp", Bmp(10, 10)}});
