@@ -1,11 +1,16 @@
 #include "platform/graphics/Surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include "platform/Exception.h"
 #include "platform/MemoryBudget.h"
 
 namespace {
+// From this size on, pixels are mapped from the system rather than taken from the heap.
+constexpr size_t MappedBlockBytes = size_t{256} << 10;
+
 int StrideFor(int width, int bitsPerPixel)
 {
     return static_cast<int>((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32 * 4);
@@ -22,12 +27,27 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
     ReserveCheck(stride * static_cast<uint64_t>(std::max(height, 1)), "surface pixels");
     FStride = StrideFor(width, bitsPerPixel);
     FWords = static_cast<size_t>(FStride / 4) * static_cast<size_t>(height);
-    FPixels.reset(static_cast<uint32_t*>(std::calloc(std::max<size_t>(FWords, 1), sizeof(uint32_t))));
-    if (!FPixels) throw EOutOfMemory("Out of memory");
+    const size_t bytes = std::max<size_t>(FWords, 1) * sizeof(uint32_t);
+    if (bytes >= MappedBlockBytes) {
+        void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw EOutOfMemory("Out of memory");
+        FPixels = std::unique_ptr<uint32_t[], FreeBlock>(static_cast<uint32_t*>(block), FreeBlock{bytes});
+    } else {
+        FPixels.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
+        if (!FPixels) throw EOutOfMemory("Out of memory");
+    }
     if (bitsPerPixel == 1) {
         FColors[1] = 0xFFFFFF;
         FColorCount = 2;
     }
+}
+
+void TSurface::FreeBlock::operator()(uint32_t* p) const
+{
+    if (Bytes)
+        munmap(p, Bytes);
+    else
+        std::free(p);
 }
 
 void TSurface::SetColors(const std::vector<uint32_t>& colors)

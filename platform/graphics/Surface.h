@@ -58,11 +58,16 @@ private:
     int FHeight;
     int FBitsPerPixel;
     int FStride;
+    // Releases the pixels the way they were taken: a mapping of Bytes bytes, or a block
+    // from the allocator when Bytes is 0.
     struct FreeBlock {
-        void operator()(uint32_t* p) const { std::free(p); }
+        size_t Bytes;  // value-initialised to 0 with the pointer
+        void operator()(uint32_t* p) const;
     };
-    // Zeroed by the allocator: a large block comes as untouched zero pages, so making a big
-    // surface costs nothing until it is drawn on. uint32_t storage keeps rows 4-byte aligned.
+    // Zero pages straight from the system for a large block: making a big surface costs
+    // nothing until it is drawn on, whatever the allocator has learnt from earlier blocks
+    // (glibc moves its mapping threshold up after a large free and would then clear a heap
+    // block by hand). uint32_t storage keeps rows 4-byte aligned.
     std::unique_ptr<uint32_t[], FreeBlock> FPixels;
     size_t FWords = 0;
     std::array<uint32_t, 256> FColors{};
