@@ -7,8 +7,7 @@
 //   <root>/drives/          the drive letters, so c: and its kin stay inside too
 // Every level from <root> down to out/ is checked for strangers after each input.
 //
-// Run with a scratch corpus first (libFuzzer adds to it) and the seeds after it:
-//   archive_fuzzer /tmp/pak-corpus fuzz/archive/seeds -max_total_time=600
+// <root> is the run's scratch folder (fuzz/support), under TMPDIR.
 //
 // The mutator mends ArchiveCRC after most mutations; without that almost every input would
 // stop at the integrity check and the file list and members would never be reached.
@@ -18,11 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
 #include "archive/ZLBArchive.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/HostPath.h"
 
@@ -48,15 +47,11 @@ void CheckOnly(const fs::path& dir, const std::set<std::string>& allowed)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Root = fs::temp_directory_path() / ("corvessa-fuzz-" + std::to_string(std::random_device()()));
+    Root = fuzz::ScratchFolder();
     Work = Root / "a" / "b" / "c";
     fs::create_directories(Work / "out");
     fs::create_directories(Root / "drives");
     setenv("CORVESSA_DRIVES", (Root / "drives").c_str(), 1);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    });
     return 0;
 }
 
@@ -74,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             archive.OpenArchive(SystemPath(Work / "in.pak"));
             archive.ExtractAll(SystemPath(Work / "out") + "\\");
-        } catch (const Exception&) {
+        } catch (const Exception& error) {
+            fuzz::ReportCaught(error);
         }
     }
     CheckOnly(Root, {"a", "drives"});

@@ -1,15 +1,11 @@
 // Each input is a GIF stream handed to TGIFImage::LoadFromStream. The load must report its
 // result without crashing, hanging or leaking, and leave the control in a state that agrees
 // with it: loaded with its frames decoded, or cleared.
-//
-// Run with a scratch corpus first (libFuzzer adds to it), then the seeds and any pictures:
-//   gif_fuzzer /tmp/gif-corpus fuzz/gif/seeds ../shared/corpus -max_total_time=600
-// The memory budget is lowered to 64 MiB, several times what the largest picture of the
-// seeds and the corpus needs: inputs asking for huge screens or frames meet the budget's
-// refusal after a few bytes instead of filling memory, and the pictures it grants stay quick.
+// The pictures load under fuzz::PictureBudget.
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "gif/GIFImage.h"
 #include "platform/MemoryBudget.h"
 #include "platform/MemoryStream.h"
@@ -19,7 +15,7 @@ using namespace GIFImage;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetMemoryCeiling(uint64_t{64} << 20);
+    SetMemoryCeiling(fuzz::PictureBudget);
     return 0;
 }
 
@@ -28,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One control for every input: loads always start from the reset, as a slideshow's do.
     static TGIFImage* image = new TGIFImage(nullptr);
     TMemoryStream stream;
-    if (size > 0) stream.WriteBuffer(data, static_cast<int32_t>(size));
+    fuzz::FillStream(stream, data, size);
     const bool loaded = image->LoadFromStream(stream);
     if (loaded == image->Empty()) std::abort();
     if (image->WorkStream().Size() != 0) std::abort();

@@ -1,0 +1,81 @@
+#include "fuzz/support/FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "platform/MemoryStream.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace fuzz {
+
+namespace {
+
+// THeadlessBackend records every box for the tests that read them; a run of millions of
+// inputs must not pile them up.
+class TAnsweringBackend : public THeadlessBackend {
+public:
+    void MessageBoxShown(HWND box, const std::string&, const std::string&, uint32_t) override
+    {
+        PostMessage(box, CM_MESSAGEBOX_ANSWER, static_cast<WPARAM>(IDOK), 0);
+    }
+};
+
+std::filesystem::path MakeScratchFolder()
+{
+    const auto base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (;;) {
+        auto path = base / ("corvessa-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) return path;
+    }
+}
+
+void RemoveScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchFolder(), ignored);
+}
+
+}  // namespace
+
+void StartHeadlessApplication()
+{
+    static const bool started = [] {
+        auto backend = std::make_unique<TAnsweringBackend>();
+        backend->SetTimeLimit(std::chrono::hours(24 * 365));
+        SetBackend(std::move(backend));
+        InitApplication();
+        return true;
+    }();
+    (void)started;
+}
+
+const std::filesystem::path& ScratchFolder()
+{
+    static const std::filesystem::path folder = MakeScratchFolder();
+    // Registered after the path is made, so it runs before the path is destroyed.
+    static const bool removedAtExit = std::atexit(RemoveScratchFolder) == 0;
+    (void)removedAtExit;
+    return folder;
+}
+
+void ReportCaught(const std::exception& error)
+{
+    static const bool verbose = std::getenv("CORVESSA_FUZZ_VERBOSE") != nullptr;
+    if (verbose) std::fprintf(stderr, "caught: %s\n", error.what());
+}
+
+void FillStream(TMemoryStream& stream, const uint8_t* data, size_t size)
+{
+    if (size > 0) stream.WriteBuffer(data, static_cast<int32_t>(size));
+    stream.SetPosition(0);
+}
+
+}  // namespace fuzz

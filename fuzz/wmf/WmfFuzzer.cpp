@@ -1,0 +1,25 @@
+// Arbitrary bytes as a Windows metafile (placeable or not), turned into SVG through libwmf,
+// rasterised and drawn. Only inputs whose header LooksLikeWmf accepts are run; the others are
+// kept out of the corpus, since the metafile picture tells its two formats apart by their
+// headers and the enhanced format has a target of its own.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/support/PictureTarget.h"
+#include "platform/MemoryBudget.h"
+#include "platform/graphics/WmfConverter.h"
+#include "platform/graphics/Metafile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetMemoryCeiling(fuzz::PictureBudget);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!LooksLikeWmf(std::string(reinterpret_cast<const char*>(data), size))) return -1;
+    fuzz::LoadAndDraw<TMetafile>(data, size);
+    return 0;
+}
