@@ -11,7 +11,7 @@ namespace {
 
 // Operand counts: the least and the most (-1: no limit).
 const std::map<std::string, std::pair<int, int>> Commands = {
-    {"create", {2, -1}}, {"list", {1, 1}}, {"extract", {2, 2}}, {"test", {1, 1}}, {"help", {0, 0}},
+    {"create", {1, -1}}, {"list", {1, 1}}, {"extract", {2, 2}}, {"test", {1, 1}}, {"help", {0, 0}},
 };
 
 [[noreturn]] void Usage(const std::string& problem)
@@ -19,15 +19,27 @@ const std::map<std::string, std::pair<int, int>> Commands = {
     throw Exception(problem + " (see corvessa-pak --help)");
 }
 
+// The value of an option given as "--name=value" or as "--name value".
+std::string OptionValue(const std::string& option, const std::string& name, const std::vector<std::string>& args,
+                        size_t& i)
+{
+    if (option.size() > name.size()) return option.substr(name.size() + 1);
+    return i + 1 < args.size() ? args[++i] : "";
+}
+
+bool IsOption(const std::string& option, const std::string& name)
+{
+    return option == name || option.starts_with(name + "=");
+}
+
 void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i)
 {
     auto allowedFor = [&](const char* command) {
-        if (line.Command != command) Usage(option + " does not apply to " + line.Command);
+        if (line.Command != command) Usage(option.substr(0, option.find('=')) + " does not apply to " + line.Command);
     };
-    if (option == "--level" || option.starts_with("--level=")) {
+    if (IsOption(option, "--level")) {
         allowedFor("create");
-        std::string value = option.size() > 7 ? option.substr(8) : (i + 1 < args.size() ? args[++i] : "");
-        const auto level = TryStrToInt(value);
+        const auto level = TryStrToInt(OptionValue(option, "--level", args, i));
         if (!level || *level < 0 || *level > 9) Usage("--level needs a number from 0 to 9");
         line.Writer.Level = *level;
     } else if (option == "--store") {
@@ -36,6 +48,17 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
     } else if (option == "--plain-list") {
         allowedFor("create");
         line.Writer.PlainList = true;
+    } else if (IsOption(option, "--show")) {
+        allowedFor("create");
+        line.ShowDir = OptionValue(option, "--show", args, i);
+        if (line.ShowDir.empty()) Usage("--show needs a folder");
+    } else if (IsOption(option, "--interval")) {
+        allowedFor("create");
+        const std::string value = OptionValue(option, "--interval", args, i);
+        const auto seconds = TryStrToInt(value);
+        if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
+            Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
+        line.IntervalSeconds = static_cast<uint32_t>(*seconds);
     } else if (option == "--with-paths") {
         allowedFor("extract");
         line.WithPaths = true;
@@ -45,6 +68,18 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
     } else {
         Usage("unknown option " + option);
     }
+}
+
+void CheckOperandCount(const TPakCommandLine& line, std::pair<int, int> range)
+{
+    auto [least, most] = range;
+    // A show's archive is the only operand; without --show the files follow it.
+    if (line.Command == "create") {
+        least = line.ShowDir.empty() ? 2 : 1;
+        most = line.ShowDir.empty() ? -1 : 1;
+    }
+    const int count = static_cast<int>(line.Operands.size());
+    if (count < least || (most >= 0 && count > most)) Usage("wrong number of operands for " + line.Command);
 }
 
 }  // namespace
@@ -74,9 +109,8 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
         }
     }
     if (levelGiven && line.Writer.Store) Usage("--store and --level exclude each other");
-    const auto [least, most] = command->second;
-    const int count = static_cast<int>(line.Operands.size());
-    if (count < least || (most >= 0 && count > most)) Usage("wrong number of operands for " + line.Command);
+    if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
+    CheckOperandCount(line, command->second);
     return line;
 }
 
@@ -93,6 +127,16 @@ std::string PakHelpText()
            "      Members and the archive must stay below 2 GiB; names must be unique\n"
            "      (letter case aside) and at most 255 bytes long.\n"
            "\n"
+           "  corvessa-pak create --show DIR ARCHIVE [--interval SECONDS] [--level N | --store]\n"
+           "      Make a show of the pictures in DIR: every file the saver can show (JPEG,\n"
+           "      BMP, ICO, WMF, EMF and GIF, by the extensions jpg, jpeg, bmp, ico, wmf, emf\n"
+           "      and gif in any letter case), in the order of their names (letter case\n"
+           "      aside, numbers by value: 2.jpg before 10.jpg), with a list.dat naming them.\n"
+           "      Each slide stays SECONDS (1 to " + std::to_string(MaxIntervalSeconds) + "; default " +
+           std::to_string(DefaultIntervalSeconds) + ", the saver's own).\n"
+           "      Every other file is left out with a warning naming it. A DIR with its own\n"
+           "      list.dat is packed with that list as it is; --interval is then refused.\n"
+           "\n"
            "  corvessa-pak list ARCHIVE\n"
            "      One line per member, fields separated by tabs:\n"
            "      name, path, size in bytes, stored or deflated, CRC-32 in hexadecimal.\n"
@@ -108,8 +152,10 @@ std::string PakHelpText()
            "      remove the folder again.\n"
            "\n"
            "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
-           "when the system refused a read or write, its reason follows the message.\n"
-           "A progress bar is drawn on standard error when it is a terminal.\n";
+           "when the system refused a read or write, its reason follows the message. Warnings\n"
+           "go to standard error as 'corvessa-pak: warning: MESSAGE'.\n"
+           "create, extract and test draw a progress bar on standard error\n"
+           "when it is a terminal.\n";
 }
 
 }  // namespace corvessa_pak

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of corvessa-pak: a command, its operands, and options anywhere after the
 // command ("--" ends the options).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,20 @@
 
 namespace corvessa_pak {
 
+// The seconds a slide stays when create --show makes the slide list: the saver's own
+// interval, which it keeps when its list gives none it can read.
+constexpr uint32_t DefaultIntervalSeconds = 7;
+// The saver counts the interval in milliseconds in 32 bits.
+constexpr uint32_t MaxIntervalSeconds = 4294967;
+
 struct TPakCommandLine {
     std::string Command;  // create, list, extract, test or help
     std::vector<std::string> Operands;
     TWriterOptions Writer;
     bool WithPaths = false;
     bool CheckCRC = false;
+    std::string ShowDir;            // create --show
+    uint32_t IntervalSeconds = 0;   // create --show --interval; 0 when not given
 };
 
 // Raises Exception with a short explanation when the line does not make sense.

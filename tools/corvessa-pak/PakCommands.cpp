@@ -13,8 +13,13 @@
 #include "platform/FilePaths.h"
 #include "platform/FileStream.h"
 #include "platform/HostPath.h"
+#include "platform/MemoryStream.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
+#include "tools/corvessa-pak/ExtractProgress.h"
 #include "tools/corvessa-pak/ProgressBar.h"
+#include "tools/corvessa-pak/ShowFolder.h"
+#include "tools/corvessa-pak/SlideKinds.h"
+#include "tools/corvessa-pak/TempFolder.h"
 #include "tools/corvessa-pak/TerminalText.h"
 
 namespace corvessa_pak {
@@ -41,60 +46,70 @@ private:
     bool FKept = false;
 };
 
-// A fresh folder in the system's temporary folder, removed with its content at the end.
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        const std::string base = GetTempDirectory() + "corvessa-pak-test-" + IntToStr(getpid()) + "-";
-        for (int n = 0; n < 1000 && FPath.empty(); ++n)
-            if (CreateDir(base + IntToStr(n))) FPath = base + IntToStr(n);
-        if (FPath.empty()) throw Exception("Cannot create a temporary folder in " + GetTempDirectory());
-    }
-    ~TTempFolder() { Remove(FPath); }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const std::string& Path() const { return FPath; }
-
-private:
-    static void Remove(const std::string& dir)
-    {
-        TSearchRec rec;
-        for (bool found = FindFirst(dir + "\\*.*", faAnyFile, rec); found; found = FindNext(rec)) {
-            if (rec.Name == "." || rec.Name == "..") continue;
-            const std::string path = dir + "\\" + rec.Name;
-            if (rec.Attr & faDirectory)
-                Remove(path);
-            else
-                DeleteFile(path);
-        }
-        FindClose(rec);
-        RemoveDir(dir);
-    }
-    std::string FPath;
-};
-
 struct TInput {
     std::string HostName;  // as given, for messages
     std::string Path;      // system path
     std::string Name;      // member name
 };
 
+// What create writes: the files, and for a show the slide list it made first.
+struct TPackage {
+    std::string ListText;  // empty when the list is one of the files
+    std::vector<TInput> Files;
+};
+
+std::vector<TInput> FilesOnTheLine(const TPakCommandLine& line)
+{
+    std::vector<TInput> inputs;
+    for (size_t i = 1; i < line.Operands.size(); ++i) {
+        const std::string& operand = line.Operands[i];
+        inputs.push_back({operand, SystemPath(operand), std::filesystem::path(operand).filename().string()});
+    }
+    return inputs;
+}
+
+void Warn(std::ostream& err, const std::string& warning)
+{
+    err << "corvessa-pak: warning: " << TerminalText(warning) << '\n';
+}
+
+TPackage ShowPackage(const TPakCommandLine& line, std::ostream& err)
+{
+    const std::filesystem::path dir = line.ShowDir;
+    const TSlideKinds kinds;
+    const TShowFolder show = ScanShowFolder(dir, kinds);
+    if (!show.OwnList.empty() && line.IntervalSeconds != 0)
+        throw Exception(line.ShowDir + " holds its own " + show.OwnList +
+                        "; leave out --interval to pack it as it is, or move it away");
+    for (const std::string& leftOut : show.LeftOut) Warn(err, "leaving out " + leftOut);
+    if (show.Pictures.empty()) throw Exception(line.ShowDir + " holds no picture the saver shows");
+    TPackage package;
+    auto add = [&](const std::string& name) {
+        const std::filesystem::path file = dir / name;
+        package.Files.push_back({file.string(), SystemPath(file), name});
+    };
+    if (show.OwnList.empty()) {
+        const uint32_t seconds = line.IntervalSeconds != 0 ? line.IntervalSeconds : DefaultIntervalSeconds;
+        package.ListText = SlideListText(seconds, show.Pictures);
+    } else {
+        Warn(err, "packing " + (dir / show.OwnList).string() + " as it is; corvessa-pak check tells what the show will do");
+        add(show.OwnList);
+    }
+    for (const std::string& name : show.Pictures) add(name);
+    return package;
+}
+
 // Everything that can be known before writing is checked first, so that a refusal leaves
 // no archive behind. Compressed sizes are known only while writing; the writer checks those.
-std::vector<TInput> CheckInputs(const TPakCommandLine& line, const std::string& archive)
+void CheckInputs(const TPakCommandLine& line, const TPackage& package, const std::string& archive)
 {
-    const std::vector<std::string>& operands = line.Operands;
-    std::vector<TInput> inputs;
     std::vector<std::string> names;
-    for (size_t i = 1; i < operands.size(); ++i) {
-        inputs.push_back({operands[i], SystemPath(operands[i]), std::filesystem::path(operands[i]).filename().string()});
-        names.push_back(inputs.back().Name);
-    }
+    if (!package.ListText.empty()) names.push_back(SlideListName());
+    for (const TInput& input : package.Files) names.push_back(input.Name);
     // Names first: a host name with a "\" is not even found under its system path.
     TArchiveWriter::CheckNames(names);
-    int64_t total = 0;
-    for (const TInput& input : inputs) {
+    int64_t total = static_cast<int64_t>(package.ListText.size());
+    for (const TInput& input : package.Files) {
         if (input.Path == archive) throw Exception(input.HostName + " is the archive being written");
         if (!FileExists(input.Path)) throw Exception("Cannot open file " + input.HostName);
         const int64_t size = TFileStream(input.Path, fmOpenRead | fmShareDenyWrite).Size();
@@ -102,23 +117,28 @@ std::vector<TInput> CheckInputs(const TPakCommandLine& line, const std::string& 
             throw Exception(input.HostName + " is 2 GiB or larger; members must be smaller");
         total += size;
     }
-    const int64_t fixed = static_cast<int64_t>(inputs.size()) * ZLIBArchive::EntrySize + ZLIBArchive::TrailerSize;
+    const int64_t fixed = static_cast<int64_t>(names.size()) * ZLIBArchive::EntrySize + ZLIBArchive::TrailerSize;
     if (line.Writer.Store && total + fixed >= TArchiveWriter::SizeLimit)
         throw Exception("The archive would reach 2 GiB; archives must be smaller");
-    return inputs;
 }
 
-void Create(const TPakCommandLine& line)
+void Create(const TPakCommandLine& line, std::ostream& err)
 {
     const std::string archivePath = SystemPath(line.Operands[0]);
-    const std::vector<TInput> inputs = CheckInputs(line, archivePath);
+    const TPackage package = line.ShowDir.empty() ? TPackage{"", FilesOnTheLine(line)} : ShowPackage(line, err);
+    CheckInputs(line, package, archivePath);
     TProgressBar bar;
     TPartialFile partial(archivePath);
     {
         TFileStream out(archivePath, fmCreate);
         TArchiveWriter writer(out, line.Writer);
         writer.OnProgress = [&](const std::string& msg, int percentage) { bar.Show(msg, percentage); };
-        for (const TInput& input : inputs) {
+        if (!package.ListText.empty()) {
+            TMemoryStream list;
+            list.WriteBuffer(package.ListText.data(), static_cast<int32_t>(package.ListText.size()));
+            writer.Add(SlideListName(), list);
+        }
+        for (const TInput& input : package.Files) {
             TFileStream source(input.Path, fmOpenRead | fmShareDenyWrite);
             writer.Add(input.Name, source);
         }
@@ -141,16 +161,6 @@ void List(const TPakCommandLine& line, std::ostream& out)
     archive.CloseArchive();
 }
 
-void ShowExtractProgress(TZLBArchive& archive, TProgressBar& bar)
-{
-    archive.OnProgress = [&bar](const std::string& msg, int percentage) {
-        if (msg.starts_with("Extracting "))
-            bar.Show(msg, percentage);
-        else
-            bar.Clear();
-    };
-}
-
 void Extract(const TPakCommandLine& line)
 {
     TProgressBar bar;
@@ -165,7 +175,7 @@ void Extract(const TPakCommandLine& line)
 
 void Test(const TPakCommandLine& line, std::ostream& out)
 {
-    TTempFolder folder;
+    TTempFolder folder("corvessa-pak-test-");
     const std::string dest = folder.Path() + "\\";
     // The component reports the destination and the name as one escaped text.
     const size_t shownDest = ZLIBArchive::EscapeControls(dest).size();
@@ -187,16 +197,17 @@ void Test(const TPakCommandLine& line, std::ostream& out)
 
 }  // namespace
 
-void RunPakCommand(const TPakCommandLine& line, std::ostream& out)
+int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& err)
 {
     if (line.Command == "create")
-        Create(line);
+        Create(line, err);
     else if (line.Command == "list")
         List(line, out);
     else if (line.Command == "extract")
         Extract(line);
     else if (line.Command == "test")
         Test(line, out);
+    return 0;
 }
 
 }  // namespace corvessa_pak

@@ -1,5 +1,5 @@
 #pragma once
-// The four commands of corvessa-pak. Operands are host paths; each command turns them into
+// The commands of corvessa-pak. Operands are host paths; each command turns them into
 // the system's paths and works through the platform's files and the archive component.
 // Failures are raised as Exception with the message the user sees.
 #include <ostream>
@@ -8,6 +8,7 @@
 
 namespace corvessa_pak {
 
-void RunPakCommand(const TPakCommandLine& line, std::ostream& out);
+// Returns the exit status. Warnings go to err.
+int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace corvessa_pak

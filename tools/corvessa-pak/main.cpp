@@ -17,9 +17,9 @@ int main(int argc, char** argv)
             std::cout << PakHelpText();
             return 0;
         }
-        RunPakCommand(line, std::cout);
+        const int status = RunPakCommand(line, std::cout, std::cerr);
         std::cout.flush();
-        return 0;
+        return status;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "corvessa-pak: " << ErrorReport(e) << '\n';

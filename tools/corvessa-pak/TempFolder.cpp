@@ -1,0 +1,29 @@
+#include "tools/corvessa-pak/TempFolder.h"
+
+#include <unistd.h>
+
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+#include "platform/FileFunctions.h"
+#include "platform/HostPath.h"
+
+namespace corvessa_pak {
+
+TTempFolder::TTempFolder(const std::string& prefix)
+{
+    const std::string base = GetTempDirectory() + prefix + IntToStr(getpid()) + "-";
+    for (int n = 0; n < 1000 && FPath.empty(); ++n)
+        if (CreateDir(base + IntToStr(n))) FPath = base + IntToStr(n);
+    if (FPath.empty()) throw Exception("Cannot create a temporary folder in " + GetTempDirectory());
+    FHostFolder = HostPath(FPath);
+}
+
+// Removed on the host directly: the platform's DeleteFile keeps files without a write bit,
+// which a member or a link to a read-only archive may well be.
+TTempFolder::~TTempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(FHostFolder, ignored);
+}
+
+}  // namespace corvessa_pak
