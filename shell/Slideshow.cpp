@@ -15,14 +15,12 @@
 #include "platform/ui/Timer.h"
 #include "shell/SaverForm.h"
 #include "shell/SlideList.h"
+#include "shell/SlidePlacement.h"
 
 const char* const CacheFolder = "c:\\sstemp\\";
 const char* const ArchiveExtension = ".pak";
 
 namespace {
-
-// Slides are lifted above the window's centre, and the logo's centre above its bottom.
-constexpr int Lift = 40;
 
 // Only a to z change: the test must not depend on the user's locale.
 std::string AsciiUpper(std::string text)
@@ -81,8 +79,8 @@ void TSaverForm::ShowFirstSlide()
     if (Filelist->Items()->Count() > 0) ShowSlide(0);
     SlideIndex = 1;
     LOGO->SetLeft(Width() / 2 - LOGO->Width() / 2);
-    LOGO->SetTop(Height() - LOGO->Height() / 2 - Lift);
-    CentreSlides(Lift);
+    LOGO->SetTop(Height() - LOGO->Height() / 2 - SlideLift);
+    CentreSlides(SlideLift);
 }
 
 void TSaverForm::ShowSlide(int index)
@@ -102,8 +100,9 @@ void TSaverForm::ShowSlide(int index)
 void TSaverForm::CentreSlides(int lift)
 {
     for (TControl* slide : {static_cast<TControl*>(ImageGIF), static_cast<TControl*>(ImageJPG)}) {
-        slide->SetLeft(Width() / 2 - slide->Width() / 2);
-        slide->SetTop(Height() / 2 - slide->Height() / 2 - lift);
+        const TPoint place = SlideTopLeft({Width(), Height()}, {slide->Width(), slide->Height()}, lift);
+        slide->SetLeft(place.X);
+        slide->SetTop(place.Y);
     }
 }
 
@@ -114,7 +113,7 @@ void TSaverForm::TimerTimer(TObject*)
     // Stopped while the slide loads, so the interval counts from the end of the load.
     Timer->SetEnabled(false);
     ShowSlide(SlideIndex);
-    CentreSlides(Lift);
+    CentreSlides(SlideLift);
     ++SlideIndex;
     if (SlideIndex > count - 1) SlideIndex = 0;
     Timer->SetEnabled(true);
