@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
@@ -257,3 +258,85 @@ TEST(MemoryStream, LoadingFailsWhileAWriterHasTheFileOpen)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    return bytes;
+}
+
+// Read through the const side, which never takes a block of its own.
+std::string Held(const TMemoryStream& stream, size_t size) { return std::string(stream.Memory(), size); }
+
+struct TChange {
+    const char* Name;
+    void (*Apply)(TMemoryStream&);
+};
+
+const TChange Changes[] = {
+    {"Write", [](TMemoryStream& s) { s.SetPosition(3), s.WriteBuffer("XYZ", 3); }},
+    {"WritePastTheEnd", [](TMemoryStream& s) { s.Seek(5, soEnd), s.WriteBuffer("Q", 1); }},
+    {"ShrinkThenGrow", [](TMemoryStream& s) { s.SetSize(4), s.SetSize(s.Size() + 4 + 7); }},
+    {"WritableMemory", [](TMemoryStream& s) { s.Memory()[1] = '#'; }},
+    {"Clear", [](TMemoryStream& s) { s.Clear(); }},
+};
+
+}  // namespace
+
+class SharedBlock : public testing::TestWithParam<std::tuple<size_t, TChange>> {};
+
+// A stream loaded from a memory stream holds the same bytes without a copy of its own; a
+// change on either side must leave the other's bytes, size and position as they were.
+TEST_P(SharedBlock, AChangeOnEitherSideLeavesTheOtherAsItWas)
+{
+    const auto [size, change] = GetParam();
+    const std::string bytes = Pattern(size);
+    for (const bool changeTheCopy : {true, false}) {
+        TMemoryStream source = Holding(bytes), copy;
+        source.SetPosition(2);
+        copy.LoadFromStream(source);
+        EXPECT_EQ(source.Position(), static_cast<int64_t>(size));
+        EXPECT_EQ(copy.Position(), 0);
+        ASSERT_EQ(Held(copy, size), bytes);
+        TMemoryStream& changed = changeTheCopy ? copy : source;
+        TMemoryStream& kept = changeTheCopy ? source : copy;
+        const int64_t keptPosition = kept.Position(), changedPosition = changed.Position();
+        change.Apply(changed);
+        EXPECT_EQ(kept.Size(), static_cast<int64_t>(size)) << change.Name;
+        EXPECT_EQ(kept.Position(), keptPosition) << change.Name;
+        EXPECT_EQ(Held(kept, size), bytes) << change.Name;
+        // The changed side, against the same change on a stream that never shared.
+        TMemoryStream alone = Holding(bytes);
+        alone.SetPosition(changedPosition);
+        change.Apply(alone);
+        ASSERT_EQ(changed.Size(), alone.Size()) << change.Name;
+        EXPECT_EQ(Held(changed, static_cast<size_t>(changed.Size())), Held(alone, static_cast<size_t>(alone.Size())))
+            << change.Name;
+    }
+}
+
+// Small blocks come from the allocator, large ones are mapped from the system.
+INSTANTIATE_TEST_SUITE_P(Sizes, SharedBlock,
+                         testing::Combine(testing::Values(size_t{40}, size_t{3} << 20), testing::ValuesIn(Changes)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param).Name) +
+                                    (std::get<0>(info.param) > 1000 ? "Mapped" : "Small");
+                         });
+
+TEST(MemoryStream, BytesRegainedAfterShrinkingReadAsZeros)
+{
+    for (const size_t size : {size_t{64}, size_t{1} << 20}) {
+        TMemoryStream stream = Holding(Pattern(size));
+        stream.SetSize(8);
+        stream.SetSize(static_cast<int64_t>(size));
+        EXPECT_EQ(Held(stream, size), Pattern(8) + std::string(size - 8, '\0')) << size;
+        // Growing in place inside the block and then past it keeps the zeros.
+        stream.SetSize(8);
+        stream.Seek(static_cast<int64_t>(size), soBeginning);
+        stream.WriteBuffer("!", 1);
+        EXPECT_EQ(Held(stream, size + 1), Pattern(8) + std::string(size - 8, '\0') + "!") << size;
+    }
+}
