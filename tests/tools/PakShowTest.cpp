@@ -130,4 +130,15 @@ TEST_F(PakShow, AFolderWithoutPicturesIsRefused)
     EXPECT_FALSE(fs::exists(work.Path() / "show.pak"));
 }
 
+TEST_F(PakShow, AShowMadeFromAFolderChecksClean)
+{
+    Put("pics/one.bmp", tools_test::SolidBmp(64, 48, 0xFF0000));
+    Put("pics/two.gif", tools_test::SolidGif(32, 32, {{0x00FF00, 10}}));
+    ASSERT_EQ(Run({"create", "--show", P("pics"), P("show.pak"), "--interval", "3"}).status, 0);
+    const Outcome checked = Run({"check", P("show.pak"), "--json"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("\"intervalMs\": 3000}"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("\"unused\": [], \"errors\": 0, \"warnings\": 0}"), std::string::npos) << checked.out;
+}
+
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 
 // Operand counts: the least and the most (-1: no limit).
 const std::map<std::string, std::pair<int, int>> Commands = {
-    {"create", {1, -1}}, {"list", {1, 1}}, {"extract", {2, 2}}, {"test", {1, 1}}, {"help", {0, 0}},
+    {"create", {1, -1}}, {"list", {1, 1}},  {"extract", {2, 2}}, {"test", {1, 1}},
+    {"check", {1, 1}},   {"help", {0, 0}},
 };
 
 [[noreturn]] void Usage(const std::string& problem)
@@ -65,6 +66,9 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
     } else if (option == "--check-crc") {
         allowedFor("extract");
         line.CheckCRC = true;
+    } else if (option == "--json") {
+        allowedFor("check");
+        line.Json = true;
     } else {
         Usage("unknown option " + option);
     }
@@ -151,10 +155,38 @@ std::string PakHelpText()
            "      Extract into a temporary folder with CRC checks, report each member, and\n"
            "      remove the folder again.\n"
            "\n"
+           "  corvessa-pak check ARCHIVE [--json]\n"
+           "      Go through the show as the saver will: unpack it into a temporary cache\n"
+           "      folder, read its list.dat, and load every slide with the saver's own parts.\n"
+           "      Per slide: found or missing (letter case aside, as the saver looks), its\n"
+           "      size or the exact message the saver would show, how it sits on screens of\n"
+           "      1366x768, 1920x1080, 2560x1440 and 3840x2160 (centred, 40 pixels above the\n"
+           "      middle): fits, overhangs (by how much on which side), or too small to notice\n"
+           "      (under an eighth of the screen both ways); for a GIF its frames and one pass\n"
+           "      at full speed (each frame at least 50 ms). Then the members no slide uses.\n"
+           "      Exit status 1 when the show would end or halt: the archive cannot be\n"
+           "      unpacked, list.dat is missing or unreadable, or a still picture is missing,\n"
+           "      damaged or of a kind the saver does not show. A GIF that is missing or does\n"
+           "      not load is a warning (the saver shows the logo alone for it): status 0.\n"
+           "      --json writes one object instead:\n"
+           "        archive (string), archiveError (string or null: the reader's message),\n"
+           "        slideList (null when not unpacked, else {present, error: the saver's\n"
+           "          message or null, intervalMs: number or null}),\n"
+           "        showWarnings [string], errors (number), warnings (number),\n"
+           "        unused [member names],\n"
+           "        slides [{number, name, path (where the saver looks), kind (\"still\" or\n"
+           "          \"gif\"), found, member (the file found, or null), loads, severity (\"ok\",\n"
+           "          \"warning\" or \"error\"), problem (string or null), message (the\n"
+           "          saver's message or null), and when it loads: width, height, for a GIF\n"
+           "          frames and passMs, and screens [{width, height, fit (\"fits\",\n"
+           "          \"overhangs\" or \"small\"), left, right, top, bottom (pixels beyond\n"
+           "          each edge)}]}].\n"
+           "      Strings hold names as they are; bytes that are not UTF-8 appear as \\u00XX.\n"
+           "\n"
            "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
            "when the system refused a read or write, its reason follows the message. Warnings\n"
            "go to standard error as 'corvessa-pak: warning: MESSAGE'.\n"
-           "create, extract and test draw a progress bar on standard error\n"
+           "create, extract, test and check draw a progress bar on standard error\n"
            "when it is a terminal.\n";
 }
 

@@ -16,13 +16,14 @@ constexpr uint32_t DefaultIntervalSeconds = 7;
 constexpr uint32_t MaxIntervalSeconds = 4294967;
 
 struct TPakCommandLine {
-    std::string Command;  // create, list, extract, test or help
+    std::string Command;  // create, list, extract, test, check or help
     std::vector<std::string> Operands;
     TWriterOptions Writer;
     bool WithPaths = false;
     bool CheckCRC = false;
     std::string ShowDir;            // create --show
     uint32_t IntervalSeconds = 0;   // create --show --interval; 0 when not given
+    bool Json = false;              // check --json
 };
 
 // Raises Exception with a short explanation when the line does not make sense.

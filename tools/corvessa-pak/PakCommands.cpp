@@ -15,8 +15,10 @@
 #include "platform/HostPath.h"
 #include "platform/MemoryStream.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
+#include "tools/corvessa-pak/CheckReport.h"
 #include "tools/corvessa-pak/ExtractProgress.h"
 #include "tools/corvessa-pak/ProgressBar.h"
+#include "tools/corvessa-pak/ShowCheck.h"
 #include "tools/corvessa-pak/ShowFolder.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 #include "tools/corvessa-pak/TempFolder.h"
@@ -195,6 +197,17 @@ void Test(const TPakCommandLine& line, std::ostream& out)
     out << tested << (tested == 1 ? " member" : " members") << " intact\n";
 }
 
+int Check(const TPakCommandLine& line, std::ostream& out)
+{
+    TProgressBar bar;
+    const TCheckReport report = CheckShow(line.Operands[0], bar);
+    if (line.Json)
+        WriteCheckJson(report, out);
+    else
+        WriteCheckText(report, out);
+    return report.Errors() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& err)
@@ -207,6 +220,8 @@ int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& 
         Extract(line);
     else if (line.Command == "test")
         Test(line, out);
+    else if (line.Command == "check")
+        return Check(line, out);
     return 0;
 }
 

@@ -8,7 +8,8 @@
 
 namespace corvessa_pak {
 
-// Returns the exit status. Warnings go to err.
+// Returns the exit status: 1 when check finds the show would end or halt, else 0. Warnings go
+// to err.
 int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace corvessa_pak

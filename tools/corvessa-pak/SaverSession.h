@@ -1,0 +1,53 @@
+#pragma once
+// The saver as check and render run it: in this process, on the headless display with a
+// screen of a given size and a clock that stands still, with its drive letters in a fresh
+// temporary folder (so the cache folder starts empty and the user's own cache is never
+// touched), and with its program path beside a link to the archive, where the saver looks
+// for its show. Message boxes are answered at once and kept for the caller to read.
+//
+// One session at a time: the application object, the display and the program path are the
+// process's own.
+#include <filesystem>
+#include <string>
+
+#include "platform/Types.h"
+#include "tools/corvessa-pak/TempFolder.h"
+
+class THeadlessBackend;
+
+namespace corvessa_pak {
+
+class TSaverSession {
+public:
+    TSaverSession(const std::filesystem::path& archive, TSize screen);
+    ~TSaverSession();
+    TSaverSession(const TSaverSession&) = delete;
+    TSaverSession& operator=(const TSaverSession&) = delete;
+
+    THeadlessBackend& Backend() { return *FBackend; }
+    // Handles every message waiting now.
+    void ProcessMessages();
+    // The text of the last message box shown since there were count boxes, or "".
+    std::string BoxSince(size_t count) const;
+    size_t BoxCount() const;
+
+private:
+    // Points CORVESSA_DRIVES at a folder for the session's lifetime.
+    class TDrivesVariable {
+    public:
+        explicit TDrivesVariable(const std::filesystem::path& folder);
+        ~TDrivesVariable();
+        TDrivesVariable(const TDrivesVariable&) = delete;
+        TDrivesVariable& operator=(const TDrivesVariable&) = delete;
+
+    private:
+        std::string FPrevious;
+        bool FHadPrevious = false;
+    };
+
+    TTempFolder FFolder;
+    TDrivesVariable FDrives;
+    THeadlessBackend* FBackend = nullptr;  // owned by the window system
+};
+
+}  // namespace corvessa_pak

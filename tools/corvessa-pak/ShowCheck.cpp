@@ -1,0 +1,153 @@
+#include "tools/corvessa-pak/ShowCheck.h"
+
+#include <set>
+
+#include "gif/GIFImage.h"
+#include "platform/Exception.h"
+#include "platform/FileFunctions.h"
+#include "platform/FilePaths.h"
+#include "platform/HostPath.h"
+#include "platform/StringList.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Timer.h"
+#include "shell/SaverForm.h"
+#include "shell/SlideList.h"
+#include "tools/corvessa-pak/ProgressBar.h"
+#include "tools/corvessa-pak/SaverSession.h"
+#include "tools/corvessa-pak/ShowUnpack.h"
+#include "tools/corvessa-pak/SlideKinds.h"
+
+namespace corvessa_pak {
+
+namespace {
+
+// The file the saver's lookup in the cache folder finds for a path there.
+std::string UnpackedName(const std::string& path) { return HostPath(path).filename().string(); }
+
+class TSlideChecker {
+public:
+    explicit TSlideChecker(TSaverSession& session) : FSession(session), FGif(nullptr) {}
+
+    TSlideReport Check(int number, const std::string& path)
+    {
+        TSlideReport slide;
+        slide.Number = number;
+        slide.Path = path;
+        slide.Name = ExtractFileName(path);
+        slide.Gif = IsGIFSlide(path);
+        slide.Found = FileExists(path);
+        if (slide.Found) slide.Member = UnpackedName(path);
+        const size_t boxes = FSession.BoxCount();
+        try {
+            Load(slide);
+        } catch (...) {
+            // As the show's message loop does with an error that leaves a slide step.
+            Application->HandleException(nullptr);
+            slide.Message = FSession.BoxSince(boxes);
+        }
+        Judge(slide);
+        if (slide.Loads)
+            for (const TSize screen : CommonScreens) slide.Screens.push_back(FitOnScreen(screen, slide.Size));
+        return slide;
+    }
+
+private:
+    void Load(TSlideReport& slide)
+    {
+        if (!slide.Gif) {
+            FStill.LoadFromFile(slide.Path);
+            slide.Loads = true;
+            slide.Size = {FStill.Width(), FStill.Height()};
+            return;
+        }
+        slide.Loads = FGif.LoadFromFile(slide.Path);
+        if (!slide.Loads) return;
+        slide.Size = {FGif.ImageWidth(), FGif.ImageHeight()};
+        slide.Frames = FGif.FrameCount();
+        for (int32_t frame = 1; frame <= slide.Frames; ++frame) slide.PassMs += FGif.StepInterval(frame);
+    }
+
+    void Judge(TSlideReport& slide) const
+    {
+        if (slide.Loads) return;
+        // A GIF that the GIF part turns down leaves it empty, without a word: the logo shows
+        // alone for the slide's time. Anything raised halts the show, GIF or not.
+        if (slide.Gif && slide.Message.empty()) {
+            slide.Severity = TSeverity::Warning;
+            slide.Problem = std::string(slide.Found ? "does not load as a GIF" : "missing") +
+                            "; the show shows the logo alone for this slide";
+            return;
+        }
+        slide.Severity = TSeverity::Error;
+        if (!slide.Gif && !FKinds.Shows(slide.Path))
+            slide.Problem = "not a kind of picture the saver shows";
+        else if (!slide.Found)
+            slide.Problem = "missing";
+        else
+            slide.Problem = "does not load";
+        slide.Problem += "; the show halts here";
+    }
+
+    TSaverSession& FSession;
+    TSlideKinds FKinds;
+    TPicture FStill;
+    GIFImage::TGIFImage FGif;
+};
+
+void ReadSlideList(TSaverSession& session, TCheckReport& report, TStrings& slides)
+{
+    TTimer timer(nullptr);
+    timer.SetEnabled(false);
+    const size_t boxes = session.BoxCount();
+    LoadSlideList(timer, slides);
+    report.ListPresent = FileExists(SlideListPath);
+    report.ListError = session.BoxSince(boxes);
+    report.IntervalMs = timer.Interval();
+    if (!report.ListError.empty()) return;
+    if (slides.Count() == 0) report.ShowWarnings.push_back("the slide list names no slide: the show shows the logo alone");
+    if (report.IntervalMs == 0 && slides.Count() > 1)
+        report.ShowWarnings.push_back("the interval is 0: the show stays on its first slide");
+}
+
+std::vector<std::string> UnusedMembers(const std::vector<std::string>& members, const TCheckReport& report)
+{
+    std::set<std::string> used;
+    if (report.ListPresent) used.insert(UnpackedName(SlideListPath));
+    for (const TSlideReport& slide : report.Slides)
+        if (slide.Found) used.insert(slide.Member);
+    std::vector<std::string> unused;
+    for (const std::string& member : members)
+        if (!used.contains(UnpackedName(CacheFolder + member))) unused.push_back(member);
+    return unused;
+}
+
+}  // namespace
+
+TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
+{
+    TCheckReport report;
+    report.Archive = archive.string();
+    TSaverSession session(archive, {1024, 768});
+    std::vector<std::string> members;
+    try {
+        members = UnpackShow(bar);
+    } catch (const Exception& error) {
+        // The saver ends at once on any of these, without a word.
+        bar.Clear();
+        report.ArchiveError = error.Message();
+        return report;
+    }
+    TStringList slides;
+    ReadSlideList(session, report, slides);
+    TSlideChecker checker(session);
+    for (int i = 0; i < slides.Count(); ++i) {
+        bar.Show("Checking " + ExtractFileName(slides.Strings(i)), i * 100 / slides.Count());
+        report.Slides.push_back(checker.Check(i + 1, slides.Strings(i)));
+    }
+    bar.Clear();
+    report.Unused = UnusedMembers(members, report);
+    return report;
+}
+
+}  // namespace corvessa_pak

@@ -1,0 +1,31 @@
+#include "tools/corvessa-pak/ShowUnpack.h"
+
+#include "archive/ZLBArchive.h"
+#include "platform/CommandLine.h"
+#include "platform/FileFunctions.h"
+#include "platform/FilePaths.h"
+#include "shell/SaverForm.h"
+#include "tools/corvessa-pak/ExtractProgress.h"
+#include "tools/corvessa-pak/ProgressBar.h"
+
+namespace corvessa_pak {
+
+std::vector<std::string> UnpackShow(TProgressBar& bar)
+{
+    ForceDirectories(ExcludeTrailingPathDelimiter(CacheFolder));
+    ZLIBArchive::TZLBArchive archive(nullptr);
+    ShowExtractProgress(archive, bar);
+    archive.OpenArchive(ArchivePathFor(ParamStr(0)));
+    std::vector<std::string> members;
+    ZLIBArchive::TArchiveFileEntry entry;
+    for (int i = 0; i < archive.FileCount(); ++i) {
+        archive.GetFileEntry(i, entry);
+        members.push_back(entry.FileName.Text());
+    }
+    archive.ExtractAll(CacheFolder);
+    archive.CloseArchive();
+    bar.Clear();
+    return members;
+}
+
+}  // namespace corvessa_pak
