@@ -4,6 +4,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Exception.h"
+#include "tools/corvessa-pak/ContactSheet.h"
 
 namespace corvessa_pak {
 
@@ -12,8 +13,11 @@ namespace {
 // Operand counts: the least and the most (-1: no limit).
 const std::map<std::string, std::pair<int, int>> Commands = {
     {"create", {1, -1}}, {"list", {1, 1}},  {"extract", {2, 2}}, {"test", {1, 1}},
-    {"check", {1, 1}},   {"help", {0, 0}},
+    {"check", {1, 1}},   {"render", {1, 1}}, {"help", {0, 0}},
 };
+
+// Renders beyond this would not fit the picture budget of the saver's own window anyway.
+constexpr int MaxScreenSide = 16384;
 
 [[noreturn]] void Usage(const std::string& problem)
 {
@@ -31,6 +35,16 @@ std::string OptionValue(const std::string& option, const std::string& name, cons
 bool IsOption(const std::string& option, const std::string& name)
 {
     return option == name || option.starts_with(name + "=");
+}
+
+TSize ParseScreen(const std::string& value)
+{
+    const size_t x = value.find('x');
+    const auto width = x == std::string::npos ? std::nullopt : TryStrToInt(value.substr(0, x));
+    const auto height = x == std::string::npos ? std::nullopt : TryStrToInt(value.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > MaxScreenSide || *height > MaxScreenSide)
+        Usage("--screen needs a size such as 1920x1080, each side from 1 to " + std::to_string(MaxScreenSide));
+    return {*width, *height};
 }
 
 void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i)
@@ -69,6 +83,13 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
     } else if (option == "--json") {
         allowedFor("check");
         line.Json = true;
+    } else if (IsOption(option, "--screen")) {
+        allowedFor("render");
+        line.Screen = ParseScreen(OptionValue(option, "--screen", args, i));
+    } else if (IsOption(option, "--out")) {
+        allowedFor("render");
+        line.OutDir = OptionValue(option, "--out", args, i);
+        if (line.OutDir.empty()) Usage("--out needs a folder");
     } else {
         Usage("unknown option " + option);
     }
@@ -114,12 +135,15 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
     }
     if (levelGiven && line.Writer.Store) Usage("--store and --level exclude each other");
     if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
+    if (line.Command == "render" && (line.Screen.cx == 0 || line.OutDir.empty()))
+        Usage("render needs --screen WxH and --out DIR");
     CheckOperandCount(line, command->second);
     return line;
 }
 
 std::string PakHelpText()
 {
+    const std::string thumb = std::to_string(TContactSheet::ThumbWidth);
     return "usage: corvessa-pak COMMAND ...\n"
            "Makes and inspects the .pak picture archives that the Corvessa screen saver shows.\n"
            "\n"
@@ -183,10 +207,18 @@ std::string PakHelpText()
            "          each edge)}]}].\n"
            "      Strings hold names as they are; bytes that are not UTF-8 appear as \\u00XX.\n"
            "\n"
+           "  corvessa-pak render ARCHIVE --screen WxH --out DIR\n"
+           "      Run the show on a screen of W x H pixels without a display and write what\n"
+           "      it shows into DIR: slide-001.png, ... (the whole screen: the slide, the logo,\n"
+           "      black around) and contact.png, every slide as a thumbnail " + thumb + " pixels\n"
+           "      wide, " + std::to_string(TContactSheet::Columns) + " to a row, with its name beneath. The show halts on a\n"
+           "      slide that cannot be put up, and the render stops there with status 1 (its\n"
+           "      cell on the contact sheet is red).\n"
+           "\n"
            "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
            "when the system refused a read or write, its reason follows the message. Warnings\n"
            "go to standard error as 'corvessa-pak: warning: MESSAGE'.\n"
-           "create, extract, test and check draw a progress bar on standard error\n"
+           "create, extract, test, check and render draw a progress bar on standard error\n"
            "when it is a terminal.\n";
 }
 

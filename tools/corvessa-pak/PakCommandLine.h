@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Types.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 
 namespace corvessa_pak {
@@ -16,7 +17,7 @@ constexpr uint32_t DefaultIntervalSeconds = 7;
 constexpr uint32_t MaxIntervalSeconds = 4294967;
 
 struct TPakCommandLine {
-    std::string Command;  // create, list, extract, test, check or help
+    std::string Command;  // create, list, extract, test, check, render or help
     std::vector<std::string> Operands;
     TWriterOptions Writer;
     bool WithPaths = false;
@@ -24,6 +25,8 @@ struct TPakCommandLine {
     std::string ShowDir;            // create --show
     uint32_t IntervalSeconds = 0;   // create --show --interval; 0 when not given
     bool Json = false;              // check --json
+    TSize Screen;                   // render --screen
+    std::string OutDir;             // render --out
 };
 
 // Raises Exception with a short explanation when the line does not make sense.

@@ -20,6 +20,7 @@
 #include "tools/corvessa-pak/ProgressBar.h"
 #include "tools/corvessa-pak/ShowCheck.h"
 #include "tools/corvessa-pak/ShowFolder.h"
+#include "tools/corvessa-pak/ShowRender.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 #include "tools/corvessa-pak/TempFolder.h"
 #include "tools/corvessa-pak/TerminalText.h"
@@ -208,6 +209,12 @@ int Check(const TPakCommandLine& line, std::ostream& out)
     return report.Errors() > 0 ? 1 : 0;
 }
 
+void Render(const TPakCommandLine& line, std::ostream& out)
+{
+    TProgressBar bar;
+    RenderShow(line.Operands[0], line.Screen, line.OutDir, out, bar);
+}
+
 }  // namespace
 
 int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& err)
@@ -222,6 +229,8 @@ int RunPakCommand(const TPakCommandLine& line, std::ostream& out, std::ostream& 
         Test(line, out);
     else if (line.Command == "check")
         return Check(line, out);
+    else if (line.Command == "render")
+        Render(line, out);
     return 0;
 }
 
