@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Synchronize.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Form.h"
@@ -68,7 +69,10 @@ bool TApplication::ProcessMessage()
         return true;
     }
     try {
-        DispatchMessage(*msg);
+        if (!msg->hwnd && msg->message == CM_TERMINATE_REQUEST)
+            TerminateRequested(static_cast<int>(msg->wParam));
+        else
+            DispatchMessage(*msg);
     } catch (...) {
         HandleException(this);
     }
@@ -89,6 +93,17 @@ void TApplication::HandleMessage()
         FlushReleases();
         if (!FTerminated) WaitMessage();
     }
+}
+
+void TApplication::TerminateRequested(int signal)
+{
+    if (!FTerminateRequest) FTerminateRequest = signal;
+    if (OnTerminateRequest)
+        OnTerminateRequest(signal);
+    else if (FMainForm)
+        FMainForm->Close();
+    else
+        Terminate();
 }
 
 void TApplication::HandleException(TObject*)

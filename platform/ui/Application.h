@@ -1,6 +1,8 @@
 #pragma once
 // The application object: its title, its forms, the message loop and the error handler.
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,13 @@ public:
     // Handles one message, or waits for one when none is there.
     void HandleMessage();
 
+    // A request from outside to end the program (a signal: its number, or 0 when the request
+    // carried none), served in turn with the input before it, also inside a modal box's loop.
+    // Assigned, this decides how the program ends; unassigned, the main form closes.
+    std::function<void(int signal)> OnTerminateRequest;
+    // The signal of the first request to end, once one has come.
+    std::optional<int> TerminateRequest() const { return FTerminateRequest; }
+
     // The standard error handler: called inside a catch block; shows the current error in
     // the standard error box, except the silent abort.
     void HandleException(TObject* sender);
@@ -72,10 +81,12 @@ public:
 private:
     bool ProcessMessage();
     void FlushReleases();
+    void TerminateRequested(int signal);
 
     std::string FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::optional<int> FTerminateRequest;
     std::vector<TComponent*> FPendingReleases;  // owned until released
 };
 

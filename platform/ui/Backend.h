@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "platform/ui/Messages.h"
 
 struct TWindow;
 using HWND = TWindow*;
@@ -17,7 +18,9 @@ using HWND = TWindow*;
 using TClock = std::chrono::steady_clock;
 
 struct TInputEvent {
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed };
+    // TerminateRequest: the program is asked from outside to end (a signal on a POSIX
+    // system); it belongs to no window, and the application decides how to end.
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed, TerminateRequest };
     Kind kind = MouseMove;
     HWND window = nullptr;      // the top-level window the event belongs to
     TPoint pos;                 // client coordinates, for mouse events
@@ -27,7 +30,12 @@ struct TInputEvent {
     bool system = false;        // a key event with Alt held (or F10): a system key
     uint8_t ch = 0;             // Windows-1252 byte, for Char
     uint32_t shift = 0;         // TShiftState bits
+    int signalNumber = 0;       // for TerminateRequest: the signal that asked, 0 for none
 };
+
+// A TerminateRequest is posted to no window as this message, WParam the signal number, so
+// the application serves it in turn with the input that came before it, in nested loops too.
+constexpr UINT CM_TERMINATE_REQUEST = CM_BASE + 210;
 
 class TBackend {
 public:
@@ -45,6 +53,16 @@ public:
     virtual void Present(HWND window, const TRect& rect) = 0;
     virtual void CursorVisibilityChanged(bool visible) = 0;
     virtual void ActivateWindow(HWND) {}
+    // A screen-saver daemon may lend the program a window of its own to draw in
+    // (XScreenSaver does). The backend's screen is then that window, of its size. Handed the
+    // window of the show, a backend that was lent one draws window into it from then on,
+    // leaving its place, the cursor and all input to the daemon, and returns true; otherwise
+    // it returns false and window opens on its own.
+    virtual bool ShowInLentWindow(HWND window)
+    {
+        (void)window;
+        return false;
+    }
     // A modal message box has just appeared (its window is box); a backend may answer it by
     // posting CM_MESSAGEBOX_ANSWER with the answer in WParam to box.
     virtual void MessageBoxShown(HWND box, const std::string& caption, const std::string& text, uint32_t flags)
@@ -68,5 +86,9 @@ bool HasBackend();
 // The factory used when no backend was set when one is first needed.
 void SetDefaultBackendFactory(std::unique_ptr<TBackend> (*factory)());
 // Makes the real display the default backend; the display library that the program links
-// provides it (platform_sdl), so programs need not know which one that is.
+// provides it (platform_sdl), so programs need not know which one that is. When no display
+// can be reached, making it raises EOutOfResources "cannot open a display (REASON)"; a
+// driver that shows nothing is used only when the environment names it (SDL_VIDEODRIVER).
+// From its start the display backend also reports SIGINT, SIGTERM and SIGHUP as
+// TerminateRequest events instead of letting them end the process.
 void UseDisplayBackend();

@@ -20,6 +20,10 @@ UINT MouseMessage(const TInputEvent& e)
 // Turns one backend event into the message the original system would queue for it.
 void Translate(const TInputEvent& e)
 {
+    if (e.kind == TInputEvent::TerminateRequest) {
+        PostMessage(nullptr, CM_TERMINATE_REQUEST, static_cast<WPARAM>(e.signalNumber), 0);
+        return;
+    }
     WPARAM& buttons = State().mouseButtons;
     static constexpr WPARAM buttonFlag[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
     HWND target = e.window;
