@@ -3,14 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlX11Errors.h"
+#include "platform/sdl/TerminationSignals.h"
+#include "platform/sdl/XScreenSaverWindow.h"
 #include "platform/ui/Window.h"
 
 struct TSdlBackend::TNative {
@@ -21,11 +27,14 @@ struct TSdlBackend::TNative {
     SDL_Surface* shown = nullptr;
     int shownWidth = 0, shownHeight = 0;
     bool wholeNext = true;
+    bool lent = false;  // a daemon's window: SDL lets it live on when it lets go of it
     ~TNative()
     {
         if (window) SDL_DestroyWindow(window);
     }
 };
+
+void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
 namespace {
 std::deque<TInputEvent>& Pending()
@@ -37,6 +46,70 @@ std::deque<TInputEvent>& Pending()
 [[noreturn]] void Fail(const char* what)
 {
     throw EOutOfResources(std::string(what) + ": " + SDL_GetError());
+}
+
+bool SameName(const std::string& a, const char* b) { return SDL_strcasecmp(a.c_str(), b) == 0; }
+
+// Drivers that draw into memory only. SDL falls back on one when no display answers, and a
+// saver would then show nothing to no one for ever; so they run only when asked for by name.
+bool ShowsNothing(const std::string& driver)
+{
+    return SameName(driver, "offscreen") || SameName(driver, "dummy") || SameName(driver, "evdev");
+}
+
+// The Wayland library finds its server through these; with none of them set it cannot, and
+// it says so on stderr by itself, beside our one line.
+bool WaylandReachable(const std::string& driver)
+{
+    if (!SameName(driver, "wayland")) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR") || (display && display[0] == '/');
+}
+
+// SDL 2.26 overwrites its own reason for a driver that failed with a message of its cleanup,
+// so the reason is told here in SDL's words, with the X display the x11 driver looked for.
+[[noreturn]] void NoDisplay(const std::vector<std::string>& tried)
+{
+    std::string reason;
+    bool x11 = false;
+    for (size_t i = 0; i < tried.size(); ++i) {
+        if (i > 0) reason += i + 1 == tried.size() ? " and " : ", ";
+        reason += tried[i];
+        x11 = x11 || SameName(tried[i], "x11");
+    }
+    reason = tried.empty() ? "no video driver that shows a screen" : reason + " not available";
+    if (x11) {
+        const char* display = std::getenv("DISPLAY");
+        reason += display && *display ? std::string(", DISPLAY=") + display : std::string(", DISPLAY not set");
+    }
+    throw EOutOfResources("cannot open a display (" + reason + ")");
+}
+
+// Starts SDL's events and video on the driver the environment names, else on the first
+// compiled-in driver that shows a screen and can start.
+void OpenDisplay()
+{
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail("Cannot start SDL");
+    // The window XScreenSaver lends is an X window, whatever the session prefers.
+    if (std::getenv("XSCREENSAVER_WINDOW")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    std::vector<std::string> tried;
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named && *named) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        tried.emplace_back(named);
+    } else {
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string driver = SDL_GetVideoDriver(i);
+            if (ShowsNothing(driver) || !WaylandReachable(driver)) continue;
+            tried.push_back(driver);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            if (opened) return;
+        }
+    }
+    SDL_Quit();
+    NoDisplay(tried);
 }
 
 // SDL's default window surface on X11 is a texture that is drawn whole onto the window at
@@ -97,26 +170,64 @@ TSdlBackend::TSdlBackend()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A window's close box already asks that window to close; a quit event is kept for
-    // the signals.
+    // the system's own request to end the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL's quit event for a signal does not say which one came; our handlers do, and they
+    // hold a signal that comes while SDL starts until the watcher below hands it on.
+    if (CatchTerminationSignals()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TolerateSendsToDestroyedWindows();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the display");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    PreferDriverWindowSurface(driver ? driver : "");
-    FWakeEvent = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
-    const TSize screen = ScreenSize();
-    SetScreenDevice(screen.cx, screen.cy, 32);
+    OpenDisplay();
+    try {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        PreferDriverWindowSurface(driver ? driver : "");
+        FWakeEvent = SDL_RegisterEvents(2);
+        if (FWakeEvent == static_cast<uint32_t>(-1)) Fail("Cannot register events");
+        FTerminateEvent = FWakeEvent + 1;
+        SDL_StartTextInput();
+        if (const auto lent = XScreenSaverWindow()) {
+            FLent = std::make_unique<TNative>();
+            FLent->lent = true;
+            FLent->window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
+            if (!FLent->window) Fail("Cannot draw in the window of XScreenSaver");
+            FLent->id = SDL_GetWindowID(FLent->window);
+            WatchExposures(FLent->window);
+            // SDL wakes its wait for events by sending an event to the window it made last,
+            // and an event sent to the daemon's window would go to the daemon: a window of
+            // our own, never shown, takes the wake-ups, for the signals and the threads.
+            FWakeReceiver.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+            if (!FWakeReceiver) Fail("Cannot create a window");
+            int width = 0, height = 0;
+            SDL_GetWindowSize(FLent->window, &width, &height);
+            FLentSize = TSize{width, height};
+        }
+        const TSize screen = ScreenSize();
+        SetScreenDevice(screen.cx, screen.cy, 32);
+        FSignals = std::make_unique<TTerminationSignalWatcher>([event = FTerminateEvent](int signal) {
+            SDL_Event ev{};
+            ev.type = event;
+            ev.user.code = signal;
+            SDL_PushEvent(&ev);
+        });
+    } catch (...) {
+        FLent.reset();
+        FWakeReceiver.reset();
+        SDL_Quit();
+        throw;
+    }
 }
 
 TSdlBackend::~TSdlBackend()
 {
+    FSignals.reset();
     FWindows.clear();
+    FLent.reset();
+    FWakeReceiver.reset();
     SDL_Quit();
 }
 
 TSize TSdlBackend::ScreenSize()
 {
+    if (FLentSize) return *FLentSize;
     SDL_Rect r;
     if (SDL_GetDisplayBounds(0, &r) != 0) Fail("Cannot read the screen size");
     return TSize{r.w, r.h};
@@ -133,6 +244,20 @@ HWND TSdlBackend::WindowOfId(uint32_t id) const
     for (const auto& [hwnd, native] : FWindows)
         if (native->id == id) return hwnd;
     return nullptr;
+}
+
+bool TSdlBackend::IsLent(uint32_t id) const
+{
+    for (const auto& [hwnd, native] : FWindows)
+        if (native->id == id) return native->lent;
+    return false;
+}
+
+bool TSdlBackend::ShowInLentWindow(HWND window)
+{
+    if (!FLent) return false;
+    FWindows[window] = std::move(FLent);
+    return true;
 }
 
 void TSdlBackend::CreateNative(HWND window)
@@ -162,12 +287,14 @@ void TSdlBackend::WindowChanged(HWND window)
         CreateNative(window);
         native = NativeOf(window);
     }
+    native->wholeNext = true;
+    // The daemon places, stacks and shows its window.
+    if (native->lent) return;
     const TWindowParams& p = window->params;
     const TRect b = p.bounds;
     SDL_SetWindowTitle(native->window, p.caption.c_str());
     SDL_SetWindowSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     SDL_SetWindowPosition(native->window, b.Left, b.Top);
-    native->wholeNext = true;
     SDL_SetWindowAlwaysOnTop(native->window, p.topmost ? SDL_TRUE : SDL_FALSE);
     if (p.frame != TWindowFrame::Sizeable) {
         // A fixed frame: the window manager gets equal minimum and maximum sizes, so it
@@ -212,11 +339,18 @@ void TSdlBackend::Present(HWND window, const TRect& rect)
     native->wholeNext = false;
 }
 
-void TSdlBackend::CursorVisibilityChanged(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void TSdlBackend::CursorVisibilityChanged(bool visible)
+{
+    // SDL would set the cursor of every window it knows, the daemon's too, and the daemon
+    // keeps its window's cursor after the saver ends.
+    if (FLentSize) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void TSdlBackend::ActivateWindow(HWND window)
 {
-    if (TNative* native = NativeOf(window)) {
+    TNative* native = NativeOf(window);
+    if (native && !native->lent) {
         SDL_RaiseWindow(native->window);
         SDL_SetWindowInputFocus(native->window);
     }
@@ -229,6 +363,8 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
         TInputEvent e;
         switch (ev.type) {
         case SDL_MOUSEMOTION:
+            // Input in a daemon's window is the daemon's: it ends the saver when it decides.
+            if (IsLent(ev.motion.windowID)) break;
             e.kind = TInputEvent::MouseMove;
             e.window = WindowOfId(ev.motion.windowID);
             e.pos = Point(ev.motion.x, ev.motion.y);
@@ -237,6 +373,7 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (IsLent(ev.button.windowID)) break;
             e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
             e.window = WindowOfId(ev.button.windowID);
             e.pos = Point(ev.button.x, ev.button.y);
@@ -247,6 +384,7 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (IsLent(ev.key.windowID)) break;
             e.kind = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
             e.window = WindowOfId(ev.key.windowID);
             e.key = VirtualKeyOf(ev.key.keysym.sym);
@@ -265,6 +403,7 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             break;
         }
         case SDL_TEXTINPUT:
+            if (IsLent(ev.text.windowID)) break;
             for (char32_t cp : DecodeUtf8(ev.text.text)) {
                 e.kind = TInputEvent::Char;
                 e.window = WindowOfId(ev.text.windowID);
@@ -273,13 +412,8 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             }
             break;
         case SDL_QUIT:
-            // SDL turns SIGINT and SIGTERM into this: every window is asked to close, as
-            // its close box would ask.
-            for (const auto& [hwnd, native] : FWindows) {
-                e.kind = TInputEvent::CloseRequest;
-                e.window = hwnd;
-                Pending().push_back(e);
-            }
+            e.kind = TInputEvent::TerminateRequest;
+            Pending().push_back(e);
             break;
         case SDL_WINDOWEVENT:
             e.window = WindowOfId(ev.window.windowID);
@@ -297,6 +431,11 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             }
             break;
         default:
+            if (ev.type == FTerminateEvent) {
+                e.kind = TInputEvent::TerminateRequest;
+                e.signalNumber = ev.user.code;
+                Pending().push_back(e);
+            }
             break;
         }
     }

@@ -3,13 +3,17 @@
 // screen query needs it, so a program that opens no window never touches the display.
 // A present copies and sends only the area that changed, so a frame step of a small picture
 // costs that picture's area whatever the window's size; a window whose surface SDL has
-// replaced is shown whole. SIGINT and SIGTERM ask every window to close.
+// replaced is shown whole. SIGINT, SIGTERM and SIGHUP come as TerminateRequest events with
+// the signal's number, SDL's own quit event as one without. Run by XScreenSaver, the
+// backend's screen is the window the daemon lends (see XScreenSaverWindow.h).
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
+class TTerminationSignalWatcher;
 
 class TSdlBackend : public TBackend {
 public:
@@ -22,17 +26,27 @@ public:
     void Present(HWND window, const TRect& rect) override;
     void CursorVisibilityChanged(bool visible) override;
     void ActivateWindow(HWND window) override;
+    bool ShowInLentWindow(HWND window) override;
     std::optional<TInputEvent> PollEvent() override;
     void WaitForEvent(std::optional<TClock::time_point> deadline) override;
     void Wake() override;
 
 private:
     struct TNative;
+    struct TWindowDestroyer {
+        void operator()(SDL_Window* window) const;
+    };
     TNative* NativeOf(HWND window);
     HWND WindowOfId(uint32_t id) const;
+    bool IsLent(uint32_t id) const;
     void CreateNative(HWND window);
 
     std::map<HWND, std::unique_ptr<TNative>> FWindows;
     uint32_t FWakeEvent = 0;
+    uint32_t FTerminateEvent = 0;
+    std::unique_ptr<TTerminationSignalWatcher> FSignals;
+    std::unique_ptr<TNative> FLent;  // the daemon's window, until a window of ours draws in it
+    std::optional<TSize> FLentSize;  // the screen, while a daemon lends its window
+    std::unique_ptr<SDL_Window, TWindowDestroyer> FWakeReceiver;  // while a daemon lends its window
 };
 
