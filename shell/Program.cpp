@@ -1,30 +1,67 @@
 #include "shell/Program.h"
 
+#include <csignal>
+
 #include "platform/CommandLine.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
 #include "shell/FrmInfo.h"
-#include "shell/RunMode.h"
 #include "shell/SaverForm.h"
+
+namespace {
+
+// The application object goes with the run, also when an error ends the run.
+class TApplicationScope {
+public:
+    TApplicationScope() { InitApplication(); }
+    ~TApplicationScope() { DoneApplication(); }
+    TApplicationScope(const TApplicationScope&) = delete;
+    TApplicationScope& operator=(const TApplicationScope&) = delete;
+};
+
+}  // namespace
+
+void AnswerTerminateRequests(TRunMode mode)
+{
+    switch (mode) {
+    case TRunMode::Saver:
+        // Not a plain close: EndShow gives the cursor back and releases the parts.
+        Application->OnTerminateRequest = [](int) { EndShow(); };
+        break;
+    case TRunMode::Configure:
+    case TRunMode::None:
+        // The application's own answer closes the main form, which is the about window.
+        Application->OnTerminateRequest = nullptr;
+        break;
+    }
+}
+
+int ExitStatusFor(std::optional<int> terminateSignal)
+{
+    if (!terminateSignal || *terminateSignal == 0 || *terminateSignal == SIGTERM) return 0;
+    return 128 + *terminateSignal;
+}
 
 int RunProgram()
 {
-    InitApplication();
+    TApplicationScope scope;
     Application->Initialize();
     Application->SetTitle("SCRNSAVE Corvessa");
     std::vector<std::string> args;
     for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
-    switch (RunModeFor(args)) {
-    case TRunMode::Saver:
+    const TRunMode mode = RunModeFor(args);
+    if (mode == TRunMode::None) return 0;
+    // Before anything else: without a display the saver must end before it empties the
+    // cache folder, and from here on a signal asks to end instead of ending at once.
+    Backend();
+    AnswerTerminateRequests(mode);
+    if (mode == TRunMode::Saver) {
         Application->CreateForm(SaverForm);
-        Application->Run();
-        break;
-    case TRunMode::Configure:
+        // Run by a screen-saver daemon, the show goes into the window the daemon lends.
+        Backend().ShowInLentWindow(SaverForm->Handle());
+    } else {
         Application->CreateForm(FrmInfo);
-        Application->Run();
-        break;
-    case TRunMode::None:
-        break;
     }
-    DoneApplication();
-    return 0;
+    Application->Run();
+    return ExitStatusFor(Application->TerminateRequest());
 }

@@ -1,10 +1,20 @@
+#include <exception>
+#include <iostream>
+
 #include "platform/CommandLine.h"
 #include "platform/ui/Backend.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv)
 {
-    SetCommandLine(argc, argv);
-    UseDisplayBackend();
-    return RunProgram();
+    try {
+        SetCommandLine(argc, argv);
+        UseDisplayBackend();
+        return RunProgram();
+    } catch (const std::exception& error) {
+        std::cerr << "corvessa: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "corvessa: the program failed for a reason it cannot name\n";
+    }
+    return 1;
 }
