@@ -12,7 +12,8 @@ trap 'rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
 
 fail() { echo "FAIL ($case_name): $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
-# Waits up to $2 seconds for process $1 to end and checks that it ended with status 0.
+# Waits up to $2 seconds for process $1 to end and checks that it ended with status $3
+# (default 0).
 expect_exit_zero() {
   local waited=0
   while kill -0 "$1" 2>/dev/null; do
@@ -22,7 +23,40 @@ expect_exit_zero() {
   done
   wait "$1"
   local status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq "${3:-0}" ] || fail "exit status $status, not ${3:-0}"
+}
+
+# The exit status a signal must give: a daemon's SIGTERM is a normal end, a user's
+# interrupt or hang-up the shell's 128 + its number.
+status_for() {
+  case "$1" in TERM) echo 0 ;; INT) echo 130 ;; HUP) echo 129 ;; esac
+}
+
+# Sends signal $1 to the running program, which must end within a second, saying nothing,
+# with the status of its own orderly end: killed by the signal, it would give 128 + n for
+# SIGTERM too. (The X server takes the window and its hidden cursor away with the program
+# anyway, so the cursor's return is checked by the shell's tests of the same path.)
+expect_signal_end() {
+  kill -s "$1" "$pid"
+  expect_exit_zero "$pid" 1 "$(status_for "$1")"
+  pid=""
+  [ -s "$show/stderr" ] && fail "SIG$1 gave the message: $(cat "$show/stderr")"
+}
+
+# Runs "${@:2}" with no display to reach and checks that it ends at once with status 1 and
+# the one line "$1: cannot open a display (REASON)" on stderr.
+expect_no_display() {
+  local name=$1
+  shift
+  local started=$EPOCHREALTIME
+  timeout 10 "$@" >"$show/stdout" 2>"$show/stderr"
+  local status=$?
+  local ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
+  [ "$status" -eq 1 ] || fail "'$*' ended with status $status, not 1: $(cat "$show/stderr")"
+  [ "$ms" -le 1000 ] || fail "'$*' took $ms ms to give up"
+  [ "$(wc -l < "$show/stderr")" -eq 1 ] || fail "'$*' wrote more than one line: $(cat "$show/stderr")"
+  grep -qE "^$name: cannot open a display \(.+\)$" "$show/stderr" ||
+    fail "'$*' wrote: $(cat "$show/stderr")"
 }
 
 # A copy of the saver in $show with an archive beside it: the slide list "SECONDS" and then
@@ -112,6 +146,87 @@ case "$case_name" in
   saver-no-archive)
     cp "$bin/corvessa" "$show/corvessa"
     timeout 10 "$show/corvessa" /s || fail "without an archive the saver did not end with status 0"
+    ;;
+  saver-sigterm|saver-sigint|saver-sighup)
+    make_show 7
+    # A shell starts a background job with SIGINT ignored, and an ignored signal stays so.
+    env --default-signal=INT "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+    check_saver_window
+    signal=${case_name#saver-sig}
+    expect_signal_end "${signal^^}"
+    cmp -s "$CORVESSA_DRIVES/c/sstemp/list.dat" "$show/pictures/list.dat" ||
+      fail "the unpacked files did not stay in the cache, whole"
+    ;;
+  saver-ignored-signals)
+    # As nohup leaves it: signals ignored at the start stay ignored, and SIGTERM still ends it.
+    make_show 7
+    env --ignore-signal=INT,HUP "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+    check_saver_window
+    kill -s INT "$pid"
+    kill -s HUP "$pid"
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "an ignored signal ended the show"
+    expect_signal_end TERM
+    ;;
+  about-sigterm|about-sigint|about-sighup)
+    env --default-signal=INT "$bin/corvessa" /c 2>"$show/stderr" & pid=$!
+    "$probe" wait "=Informazioni su..." 10 >/dev/null || fail "no about window appeared"
+    signal=${case_name#about-sig}
+    expect_signal_end "${signal^^}"
+    ;;
+  no-display)
+    # Nothing listens at :99999 (or no X display is named at all), and the Wayland server is
+    # looked for in an empty folder: SDL's choice of driver and x11 named in the environment
+    # must all fail at once.
+    make_show 7
+    runtime="$show/runtime"
+    mkdir -m 700 "$runtime"
+    convert -size 4x4 xc:red "$show/red.gif" || fail "cannot make a GIF"
+    for driver in "" x11 no-DISPLAY; do
+      no_display=(env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER "XDG_RUNTIME_DIR=$runtime")
+      case "$driver" in
+        x11) no_display+=(DISPLAY=:99999 SDL_VIDEODRIVER=x11) ;;
+        no-DISPLAY) no_display=(env -u DISPLAY "${no_display[@]:1}") ;;
+        *) no_display+=(DISPLAY=:99999) ;;
+      esac
+      expect_no_display corvessa "${no_display[@]}" "$show/corvessa" /s
+      expect_no_display corvessa "${no_display[@]}" "$show/corvessa" /c
+      expect_no_display corvessa-gif "${no_display[@]}" "$bin/corvessa-gif" play "$show/red.gif"
+    done
+    [ -e "$CORVESSA_DRIVES/c" ] && fail "the saver touched the cache folder without a display"
+    ;;
+  xscreensaver)
+    # The daemon's window of 400 x 300 at (200, 150): the show lies in it as on a screen of
+    # that size, the slide of 100 x 60 lifted 40 above its centre, the logo at its bottom.
+    make_show 7 red.bmp:100x60:ff0000
+    # White around the daemon's window, where the show must not draw.
+    "$probe" cover 0 0 800 600 100 & backdrop=$!
+    sleep 0.3
+    "$probe" lend 200 150 400 300 >"$show/lent" & daemon=$!
+    trap 'kill $daemon $backdrop 2>/dev/null; rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
+    for _ in $(seq 50); do [ -s "$show/lent" ] && break; sleep 0.1; done
+    read -r lent <"$show/lent" || fail "no window was lent"
+    XSCREENSAVER_WINDOW=$lent "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+    wait_colour 350 230 100 60 ff0000 10
+    [ "$("$probe" colour 200 150 400 80)" = "000000" ] || fail "the window is not black above the slide"
+    [ "$("$probe" colour 271 369 258 81)" = "mixed" ] || fail "no logo at the bottom of the window"
+    [ "$("$probe" colour 0 0 800 150)" = "ffffff" ] || fail "the show went beyond the window"
+    "$probe" wait corvessa 0.5 >/dev/null && fail "the saver opened a window of its own"
+    # A dialog of the daemon's over the slide goes away: the slide is drawn again.
+    "$probe" cover 330 220 60 40 0.3
+    wait_colour 350 230 100 60 ff0000 2
+    # Input is the daemon's to judge: the show goes on.
+    xdotool mousemove 300 200 sleep 0.1 mousemove_relative 5 5 key space click 1
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "input to the daemon's window ended the show"
+    expect_signal_end TERM
+    [ "$("$probe" viewable "$lent")" = "1" ] || fail "the daemon's window was taken away"
+    # A window that is not there: one line and status 1, nothing opened.
+    XSCREENSAVER_WINDOW=0x1 timeout 10 "$show/corvessa" /s 2>"$show/stderr"
+    status=$?
+    [ "$status" -eq 1 ] || fail "an id of no window ended with status $status"
+    [ "$(cat "$show/stderr")" = "corvessa: XSCREENSAVER_WINDOW (0x1) names no window to draw in" ] ||
+      fail "an id of no window gave: $(cat "$show/stderr")"
     ;;
   about)
     "$bin/corvessa" /c & pid=$!

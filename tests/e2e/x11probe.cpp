@@ -8,6 +8,11 @@
 //   x11probe cursor-hidden               prints 1 when the current cursor shows no pixel
 //   x11probe colour X Y W H              prints the area's one colour as RRGGBB, or "mixed"
 //   x11probe close ID                    sends WM_DELETE_WINDOW
+//   x11probe viewable ID                 prints 1 when the window is mapped and shown
+//   x11probe lend X Y W H                as a screen-saver daemon does: maps a grey window
+//                                        over that area that takes keys, buttons and
+//                                        motion, prints its id and keeps it until killed
+//   x11probe cover X Y W H SECONDS       lays a white window over the area for a while
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -152,6 +157,51 @@ int Close(Window w)
     return 0;
 }
 
+int Viewable(Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(gDisplay, w, &a)) Fail("no such window");
+    std::printf("%d\n", a.map_state == IsViewable ? 1 : 0);
+    return 0;
+}
+
+// A window above everything, placed by no window manager, as the daemons make theirs.
+Window OverrideRedirectWindow(int x, int y, int w, int h, unsigned long background, long events)
+{
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = background;
+    attributes.event_mask = events;
+    const Window window = XCreateWindow(gDisplay, DefaultRootWindow(gDisplay), x, y, static_cast<unsigned>(w),
+                                        static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(gDisplay, window);
+    XSync(gDisplay, False);
+    return window;
+}
+
+[[noreturn]] void Lend(int x, int y, int w, int h)
+{
+    // Keys and buttons can be taken by one client only: the saver must not ask for them.
+    const Window window = OverrideRedirectWindow(x, y, w, h, 0x808080,
+                                                 KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask);
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(gDisplay, &event);
+    }
+}
+
+int Cover(int x, int y, int w, int h, double seconds)
+{
+    const Window window = OverrideRedirectWindow(x, y, w, h, 0xffffff, NoEventMask);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    XDestroyWindow(gDisplay, window);
+    XSync(gDisplay, False);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +217,9 @@ int main(int argc, char** argv)
     else if (command == "cursor-hidden") rc = CursorHidden();
     else if (command == "colour" && argc == 6) rc = Colour(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     else if (command == "close" && argc == 3) rc = Close(ParseId(argv[2]));
+    else if (command == "viewable" && argc == 3) rc = Viewable(ParseId(argv[2]));
+    else if (command == "lend" && argc == 6) Lend(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    else if (command == "cover" && argc == 7) rc = Cover(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atof(argv[6]));
     else Fail("unknown command or wrong arguments");
     XCloseDisplay(gDisplay);
     return rc;
