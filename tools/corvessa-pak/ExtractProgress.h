@@ -1,6 +1,6 @@
 #pragma once
-// Draws the reader's progress while it writes members out; its other steps (reading the file
-// list, closing) pass too quickly to be worth a bar.
+// Draws the reader's progress while it writes members out, as a job weighed by the members'
+// sizes; its other steps (reading the file list, closing) pass too quickly to be worth a bar.
 namespace ZLIBArchive {
 class TZLBArchive;
 }
@@ -9,7 +9,7 @@ namespace corvessa_pak {
 
 class TProgressBar;
 
-// bar must outlive the archive's use of it.
+// Call on an open archive, before extracting; bar must outlive the archive's use of it.
 void ShowExtractProgress(ZLIBArchive::TZLBArchive& archive, TProgressBar& bar);
 
 }  // namespace corvessa_pak

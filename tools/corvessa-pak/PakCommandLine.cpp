@@ -219,7 +219,8 @@ std::string PakHelpText()
            "when the system refused a read or write, its reason follows the message. Warnings\n"
            "go to standard error as 'corvessa-pak: warning: MESSAGE'.\n"
            "create, extract, test, check and render draw a progress bar on standard error\n"
-           "when it is a terminal.\n";
+           "when it is a terminal, and nothing when it is not: one line naming the member or\n"
+           "slide at hand, its step of how many, and the share of the whole job done.\n";
 }
 
 }  // namespace corvessa_pak

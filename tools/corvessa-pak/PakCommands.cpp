@@ -17,6 +17,7 @@
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/CheckReport.h"
 #include "tools/corvessa-pak/ExtractProgress.h"
+#include "tools/corvessa-pak/JobProgress.h"
 #include "tools/corvessa-pak/ProgressBar.h"
 #include "tools/corvessa-pak/ShowCheck.h"
 #include "tools/corvessa-pak/ShowFolder.h"
@@ -104,13 +105,16 @@ TPackage ShowPackage(const TPakCommandLine& line, std::ostream& err)
 
 // Everything that can be known before writing is checked first, so that a refusal leaves
 // no archive behind. Compressed sizes are known only while writing; the writer checks those.
-void CheckInputs(const TPakCommandLine& line, const TPackage& package, const std::string& archive)
+// Returns the members' sizes in the order they are written.
+std::vector<int64_t> CheckInputs(const TPakCommandLine& line, const TPackage& package, const std::string& archive)
 {
     std::vector<std::string> names;
     if (!package.ListText.empty()) names.push_back(SlideListName());
     for (const TInput& input : package.Files) names.push_back(input.Name);
     // Names first: a host name with a "\" is not even found under its system path.
     TArchiveWriter::CheckNames(names);
+    std::vector<int64_t> sizes;
+    if (!package.ListText.empty()) sizes.push_back(static_cast<int64_t>(package.ListText.size()));
     int64_t total = static_cast<int64_t>(package.ListText.size());
     for (const TInput& input : package.Files) {
         if (input.Path == archive) throw Exception(input.HostName + " is the archive being written");
@@ -119,31 +123,37 @@ void CheckInputs(const TPakCommandLine& line, const TPackage& package, const std
         if (size >= TArchiveWriter::SizeLimit)
             throw Exception(input.HostName + " is 2 GiB or larger; members must be smaller");
         total += size;
+        sizes.push_back(size);
     }
     const int64_t fixed = static_cast<int64_t>(names.size()) * ZLIBArchive::EntrySize + ZLIBArchive::TrailerSize;
     if (line.Writer.Store && total + fixed >= TArchiveWriter::SizeLimit)
         throw Exception("The archive would reach 2 GiB; archives must be smaller");
+    return sizes;
 }
 
 void Create(const TPakCommandLine& line, std::ostream& err)
 {
     const std::string archivePath = SystemPath(line.Operands[0]);
     const TPackage package = line.ShowDir.empty() ? TPackage{"", FilesOnTheLine(line)} : ShowPackage(line, err);
-    CheckInputs(line, package, archivePath);
+    const std::vector<int64_t> sizes = CheckInputs(line, package, archivePath);
     TProgressBar bar;
+    TJobProgress job(bar, sizes);
+    size_t step = 0;
     TPartialFile partial(archivePath);
     {
         TFileStream out(archivePath, fmCreate);
         TArchiveWriter writer(out, line.Writer);
-        writer.OnProgress = [&](const std::string& msg, int percentage) { bar.Show(msg, percentage); };
+        writer.OnProgress = [&](const std::string& msg, int percentage) { job.Show(step, msg, percentage); };
         if (!package.ListText.empty()) {
             TMemoryStream list;
             list.WriteBuffer(package.ListText.data(), static_cast<int32_t>(package.ListText.size()));
             writer.Add(SlideListName(), list);
+            ++step;
         }
         for (const TInput& input : package.Files) {
             TFileStream source(input.Path, fmOpenRead | fmShareDenyWrite);
             writer.Add(input.Name, source);
+            ++step;
         }
         writer.Finish();
     }
@@ -168,10 +178,10 @@ void Extract(const TPakCommandLine& line)
 {
     TProgressBar bar;
     TZLBArchive archive(nullptr);
-    ShowExtractProgress(archive, bar);
     archive.SetExtractWithPath(line.WithPaths);
     archive.SetCheckCRC(line.CheckCRC);
     archive.OpenArchive(SystemPath(line.Operands[0]));
+    ShowExtractProgress(archive, bar);
     archive.ExtractAll(IncludeTrailingPathDelimiter(SystemPath(line.Operands[1])));
     archive.CloseArchive();
 }
@@ -184,7 +194,6 @@ void Test(const TPakCommandLine& line, std::ostream& out)
     const size_t shownDest = ZLIBArchive::EscapeControls(dest).size();
     TProgressBar bar;
     TZLBArchive archive(nullptr);
-    ShowExtractProgress(archive, bar);
     archive.SetCheckCRC(true);
     int tested = 0;
     archive.OnFileExtracted = [&](const std::string& fileName) {
@@ -193,6 +202,7 @@ void Test(const TPakCommandLine& line, std::ostream& out)
         ++tested;
     };
     archive.OpenArchive(SystemPath(line.Operands[0]));
+    ShowExtractProgress(archive, bar);
     archive.ExtractAll(dest);
     archive.CloseArchive();
     out << tested << (tested == 1 ? " member" : " members") << " intact\n";

@@ -142,7 +142,7 @@ TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
     ReadSlideList(session, report, slides);
     TSlideChecker checker(session);
     for (int i = 0; i < slides.Count(); ++i) {
-        bar.Show("Checking " + ExtractFileName(slides.Strings(i)), i * 100 / slides.Count());
+        bar.Show("Checking " + ExtractFileName(slides.Strings(i)), i + 1, slides.Count(), i * 100 / slides.Count());
         report.Slides.push_back(checker.Check(i + 1, slides.Strings(i)));
     }
     bar.Clear();

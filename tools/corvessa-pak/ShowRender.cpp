@@ -63,7 +63,8 @@ void RenderShow(const fs::path& archive, TSize screen, const fs::path& outDir, s
     std::string halt;
     for (int i = 0; i < count && halt.empty(); ++i) {
         const std::string name = ExtractFileName(slides.Strings(i));
-        bar.Show("Rendering " + name, i * 100 / count);
+        // The contact sheet is the last step.
+        bar.Show("Rendering " + name, i + 1, count + 1, i * 100 / (count + 1));
         // Slide 1 went up when the window was shown; each later one is a tick of the show's
         // timer, its handler called at once instead of after the interval.
         const size_t boxes = i == 0 ? boxesAtStart : session.BoxCount();
@@ -88,7 +89,7 @@ void RenderShow(const fs::path& archive, TSize screen, const fs::path& outDir, s
         out << file << '\t' << TerminalText(name) << '\n';
         sheet.Add(name, std::move(shot));
     }
-    bar.Show("Rendering contact.png", 100);
+    bar.Show("Rendering contact.png", count + 1, count + 1, count * 100 / (count + 1));
     SaveSurfacePng(*sheet.Compose()->Surface(), (outDir / "contact.png").string());
     bar.Clear();
     out << "contact.png\n";

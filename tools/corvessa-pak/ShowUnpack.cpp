@@ -14,8 +14,8 @@ std::vector<std::string> UnpackShow(TProgressBar& bar)
 {
     ForceDirectories(ExcludeTrailingPathDelimiter(CacheFolder));
     ZLIBArchive::TZLBArchive archive(nullptr);
-    ShowExtractProgress(archive, bar);
     archive.OpenArchive(ArchivePathFor(ParamStr(0)));
+    ShowExtractProgress(archive, bar);
     std::vector<std::string> members;
     ZLIBArchive::TArchiveFileEntry entry;
     for (int i = 0; i < archive.FileCount(); ++i) {

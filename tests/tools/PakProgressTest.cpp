@@ -1,0 +1,149 @@
+// corvessa-pak's progress bar: one kind of line for every long command on a terminal, the
+// whole job's share done, cleared before anything else is written; nothing without a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/archive/PakToolRunner.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tools/ShowFixtures.h"
+#include "tests/tools/TerminalRun.h"
+
+using archive_test::Outcome;
+using testing_support::WriteHostFile;
+using namespace tools_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Bar {
+    std::string verb, name;
+    int step = 0, steps = 0, percentage = 0;
+};
+
+// What a terminal went through: the bars drawn, and the text written after the bar was
+// cleared, or with no bar on the line.
+struct Screen {
+    std::vector<Bar> bars;
+    std::vector<std::string> text;
+    std::string problem;  // a line that is neither, or a bar drawn wrong
+    bool endsCleared = false;
+};
+
+Screen Read(const std::string& bytes)
+{
+    static const std::regex line(R"(^(\w+) (.+?) +(\d+)/(\d+) \[([#-]{30})\] +(\d+)%$)");
+    Screen screen;
+    size_t at = 0;
+    bool barShown = false;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find('\r', at + 1);
+        std::string chunk = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? bytes.size() : end;
+        const bool returned = chunk.starts_with("\r");
+        if (returned) chunk.erase(0, 1);
+        if (chunk.starts_with("\033[K")) {
+            chunk.erase(0, 3);
+            barShown = false;
+        }
+        std::smatch m;
+        if (returned && std::regex_match(chunk, m, line)) {
+            const Bar bar{m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[6])};
+            const auto filled = static_cast<int>(std::count(m[5].first, m[5].second, '#'));
+            if (filled != bar.percentage * 30 / 100 && screen.problem.empty()) screen.problem = "bar and number differ: " + chunk;
+            screen.bars.push_back(bar);
+            barShown = true;
+        } else if (!chunk.empty()) {
+            if (barShown && screen.problem.empty()) screen.problem = "written over the bar: " + chunk;
+            screen.text.push_back(chunk);
+        }
+    }
+    screen.endsCleared = !barShown;
+    return screen;
+}
+
+class PakProgress : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
+        // Large enough for the writer and the reader to report each picture in several parts.
+        WriteHostFile(P("pics/a.bmp"), SolidBmp(700, 500, 0x336699));
+        WriteHostFile(P("pics/b.gif"), SolidGif(60, 40, {{0xFF0000, 10}, {0x00FF00, 10}}));
+        WriteHostFile(P("pics/c.bmp"), SolidBmp(500, 300, 0x996633));
+    }
+    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
+
+    testing_support::TempDir work;
+    archive_test::PakToolRunner tool{work.Path()};
+};
+
+TEST_F(PakProgress, EveryLongCommandDrawsTheSameBarOnATerminalAndNothingElsewhere)
+{
+    const std::string tool_ = archive_test::ToolPath().string();
+    const struct {
+        std::vector<std::string> args;
+        // Each verb in turn with its number of steps.
+        std::vector<std::pair<std::string, int>> runs;
+        std::vector<std::string> names;  // the names the bars go through, in order
+    } cases[] = {
+        {{"create", "--show", P("pics"), P("show.pak")}, {{"Adding", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
+        {{"extract", P("show.pak"), P("out")}, {{"Extracting", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
+        {{"test", P("show.pak")}, {{"Extracting", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
+        {{"check", P("show.pak")},
+         {{"Extracting", 4}, {"Checking", 3}},
+         {"list.dat", "a.bmp", "b.gif", "c.bmp", "a.bmp", "b.gif", "c.bmp"}},
+        {{"render", P("show.pak"), "--screen", "320x200", "--out", P("look")},
+         {{"Rendering", 4}},
+         {"a.bmp", "b.gif", "c.bmp", "contact.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const TerminalOutcome run = RunOnTerminal(tool_, c.args);
+        ASSERT_EQ(run.status, 0) << run.screen;
+        const Screen screen = Read(run.screen);
+        EXPECT_EQ(screen.problem, "");
+        EXPECT_TRUE(screen.endsCleared) << run.screen;
+        ASSERT_FALSE(screen.bars.empty()) << run.screen;
+        std::vector<std::pair<std::string, int>> runs;
+        std::vector<std::string> names;
+        int last = -1;
+        for (const Bar& bar : screen.bars) {
+            if (runs.empty() || runs.back().first != bar.verb) {
+                runs.push_back({bar.verb, bar.steps});
+                last = -1;
+            }
+            EXPECT_EQ(bar.steps, runs.back().second) << bar.verb << " " << bar.name;
+            EXPECT_GE(bar.percentage, last) << "the whole job's share never goes back: " << bar.name;
+            last = bar.percentage;
+            if (names.empty() || names.back() != bar.name || bar.step == 1) names.push_back(bar.name);
+        }
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(names, c.names);
+        std::string text;
+        for (const std::string& part : screen.text) text += part;
+        // Members report their parts; slides and the contact sheet are steps done whole.
+        if (c.args[0] == "check") {
+            EXPECT_TRUE(text.starts_with("interval 7 s, 3 slides\n")) << text;
+        } else if (c.args[0] == "render") {
+            EXPECT_EQ(text, "slide-001.png\ta.bmp\nslide-002.png\tb.gif\nslide-003.png\tc.bmp\ncontact.png\n");
+        } else {
+            EXPECT_EQ(screen.bars.back().percentage, 100);
+        }
+        if (c.args[0] == "test") {
+            EXPECT_EQ(text, "ok\tlist.dat\nok\ta.bmp\nok\tb.gif\nok\tc.bmp\n4 members intact\n");
+        }
+
+        // Without a terminal the same command is silent on standard error.
+        fs::remove_all(P("out"));
+        fs::remove_all(P("look"));
+        std::vector<std::string> again = c.args;
+        if (c.args[0] == "create") again[3] = P("again.pak");
+        const Outcome quiet = tool.Run(again);
+        EXPECT_EQ(quiet.status, 0);
+        EXPECT_EQ(quiet.err, "");
+    }
+}
+
+}  // namespace
