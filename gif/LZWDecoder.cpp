@@ -1,5 +1,6 @@
 #include "gif/LZWDecoder.h"
 
+#include <cstring>
 #include <memory>
 
 #include "gif/GIFFrame.h"
@@ -18,6 +19,8 @@ TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
     for (int32_t code = 0; code < TableSize; ++code) {
         FTable[code] = {0, static_cast<uint16_t>(code < FClearCode ? code : 0)};
         FLength[code] = code < FClearCode ? 1 : 2;
+        FTail[code] = code < FClearCode ? static_cast<uint64_t>(code) : 0;
+        FHead[code] = 0;
     }
     ResetCoder();
     int32_t length = 0;
@@ -42,6 +45,7 @@ inline void TLZWDecoder::AddEntry()
     if (FNextCode >= TableSize) return;  // a full table takes no more; the width stays
     FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
     FLength[FNextCode] = FLength[FOldCode] + 1;
+    AddPieces(FNextCode, FOldCode, static_cast<uint8_t>(FFirstChar));
     ++FNextCode;
     if (FNextCode >= FCodeLimit && FCodeLimit < TableSize) {
         FCodeLimit *= 2;
@@ -182,52 +186,58 @@ int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
             bitPosition = FBitPosition;
             bitsHeld = FBitsHeld;
         } else {
-            const uint8_t* p = FData + (bitPosition >> 3);
-            const uint32_t bits = p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+            uint64_t bits;
+            std::memcpy(&bits, FData + (bitPosition >> 3), sizeof bits);
             code = static_cast<int32_t>((bits >> (bitPosition & 7)) & ((1u << width) - 1));
             bitPosition += width;
         }
-        uint32_t length = 1;
-        if (code >= 0 && code < clear) {
-            out[written] = static_cast<uint8_t>(code);
-            firstChar = code;
-        } else {
-            if (code <= clear + 1 || code > next) {  // negative, clear, end, or past the table
-                held = code;
-                break;
+        // Negative, clear, end, or past the table.
+        if (static_cast<uint32_t>(code - clear) < 2u || static_cast<uint32_t>(code) > static_cast<uint32_t>(next)) {
+            held = code;
+            break;
+        }
+        // Literals and table entries alike: a literal is a string of length one.
+        const bool repeat = code == next;  // the previous string plus its own first index
+        const int32_t source = repeat ? oldCode : code;
+        const uint32_t sourceLength = FLength[source];
+        const uint32_t length = sourceLength + (repeat ? 1 : 0);
+        const auto left = static_cast<uint32_t>(room - written);
+        uint8_t* const start = out + written;
+        if (sourceLength + 8 <= left) {
+            // Eight indices a store, the last piece first. Each store's bytes past the string
+            // stay inside the room and are zeros, as the rows not yet written are, so a
+            // decode that stops after this string leaves the rows as a byte-wise one would;
+            // the byte after the string is written the same way, holding a repeat's last index.
+            uint32_t offset = (sourceLength - 1) & ~7u;
+            int32_t link = source;
+            std::memcpy(start + offset, &FTail[link], 8);
+            while (offset != 0) {
+                offset -= 8;
+                link = FHead[link];
+                std::memcpy(start + offset, &FTail[link], 8);
             }
-            // The string is written from its end back to its first index, along the prefix chain.
-            uint8_t* p;
-            int32_t link;
-            if (code == next) {
-                length = FLength[oldCode] + 1;
-                if (length > static_cast<uint32_t>(room - written)) {
-                    held = code;
-                    break;
-                }
-                out[written + static_cast<int32_t>(length) - 1] = static_cast<uint8_t>(firstChar);
-                p = out + written + length - 2;
-                link = oldCode;
-            } else {
-                length = FLength[code];
-                if (length > static_cast<uint32_t>(room - written)) {
-                    held = code;
-                    break;
-                }
-                p = out + written + length - 1;
-                link = code;
-            }
+            start[sourceLength] = static_cast<uint8_t>(repeat ? firstChar : 0);
+        } else if (length <= left) {
+            // Near the end of the room: one index at a time, from the end back along the
+            // prefix chain.
+            uint8_t* p = start + sourceLength - 1;
+            int32_t link = source;
             while (link >= clear) {
                 const TEntry entry = FTable[link];
                 *p-- = static_cast<uint8_t>(entry.Suffix);
                 link = entry.Prefix;
             }
             *p = static_cast<uint8_t>(link);
-            firstChar = link;
+            if (repeat) start[sourceLength] = static_cast<uint8_t>(firstChar);
+        } else {
+            held = code;
+            break;
         }
+        firstChar = start[0];
         if (next < TableSize) {
             FTable[next] = {static_cast<uint16_t>(oldCode), static_cast<uint16_t>(firstChar)};
             FLength[next] = FLength[oldCode] + 1;
+            AddPieces(next, oldCode, static_cast<uint8_t>(firstChar));
             if (++next >= limit && limit < TableSize) {
                 limit *= 2;
                 ++width;

@@ -61,8 +61,10 @@ public:
     int32_t Expand(int32_t code);
     // The quick way for the common case, with nothing pending: reads codes and writes their
     // strings straight to out as 8-bit indices, while they fit in room bytes, and returns
-    // how many bytes it wrote. It stops when room is used up (held = NoCode), at the end of
-    // the data (held = EndOfData), or at a code read that Expand must take (held = that
+    // how many bytes it wrote. Strings go eight bytes a store where the stores stay inside
+    // the room, so the bytes of out past those written must be zero on entry, as rows not
+    // yet filled are: they are left zero. It stops when room is used up (held = NoCode), at
+    // the end of the data (held = EndOfData), or at a code read that Expand must take (held = that
     // code): a string longer than the room left, clear and end codes, and everything after
     // damaged codes (a first code that is no literal, a code past NextCode) up to the next
     // clear, when strings may hold values past 8 bits or table entries may point ahead.
@@ -90,6 +92,13 @@ private:
 
     void ResetCoder();
     void AddEntry();
+    // Makes code's pieces those of old's string followed by last.
+    void AddPieces(int32_t code, int32_t old, uint8_t last)
+    {
+        const uint32_t used = FLength[old] & 7;
+        FTail[code] = used != 0 ? FTail[old] | static_cast<uint64_t>(last) << (8 * used) : last;
+        FHead[code] = used != 0 ? FHead[old] : static_cast<uint16_t>(old);
+    }
     int32_t ReadCodeAfterRefill();
     int32_t TakeCode()
     {
@@ -121,14 +130,19 @@ private:
     // clears the entries made since the last one.
     TEntry FTable[TableSize];
     uint32_t FLength[TableSize];  // string length of each entry; 1 for literals
+    // The same strings in pieces of eight for DecodeRun: an entry's last (length - 1) % 8 + 1
+    // indices, first in the lowest byte and zeros above, and the entry holding the rest, whose
+    // length is a multiple of eight. Only kept exact while FRegular; outside it, not read.
+    uint64_t FTail[TableSize];
+    uint16_t FHead[TableSize];
     // Grows downwards, so the string of one code lies in output order at [FStackTop, end).
     uint16_t FStack[TableSize];
     uint16_t* FStackTop = nullptr;
     uint16_t* const FStackEnd = FStack + TableSize;
 
     // The last two bytes of the previous sub-block, then the current one; a code may start
-    // in the carried bytes. Room past the end lets a code be read with one 4-byte load.
-    uint8_t FData[2 + 255 + 4] = {};
+    // in the carried bytes. Room past the end lets a code be read with one 8-byte load.
+    uint8_t FData[2 + 255 + 8] = {};
     int32_t FBitPosition = 0;
     int32_t FBitsHeld = 0;
     int32_t FBytesHeld = 0;

@@ -3,6 +3,7 @@
 // and stream position on every input, sound or damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "gif/GIFImage.h"
@@ -151,6 +152,78 @@ TEST(DecoderEquivalence, RowDecoderMatchesPixelByPixelDecoding)
         const Bytes codes = Codes(random, minimumCodeSize, static_cast<int>(random() % 1500), damage);
         std::vector<size_t> lengths;
         if (random() % 2) lengths = {1 + random() % 4, 255, 1 + random() % 255};
+        const Bytes data = Concat({Bytes{static_cast<uint8_t>(minimumCodeSize)}, SubBlocks(codes, lengths),
+                                   Bytes{0x21, 0x3B}});
+        const TResult fast = RowDecoder(shape, data);
+        const TResult plain = PixelByPixel(shape, data);
+        ASSERT_EQ(fast.Position, plain.Position) << "trial " << trial;
+        ASSERT_EQ(fast.Pixels, plain.Pixels) << "trial " << trial;
+        ASSERT_EQ(fast.Mask, plain.Mask) << "trial " << trial;
+    }
+}
+
+namespace {
+
+// Codes that make long strings: runs of repeats (each the previous string plus its first
+// index) and codes of the longest entries made so far, between literals, so that strings of
+// every length end at every distance from a row's end and from the data's sub-block ends.
+Bytes LongStringCodes(std::mt19937& random, int minimumCodeSize, int count)
+{
+    const int clear = 1 << minimumCodeSize;
+    int width = minimumCodeSize + 1, next = clear + 2, limit = 2 * clear;
+    bool first = true;
+    Bytes packed;
+    uint64_t bits = 0;
+    int held = 0;
+    auto put = [&](int code) {
+        bits |= static_cast<uint64_t>(code) << held;
+        held += width;
+        while (held >= 8) {
+            packed.push_back(static_cast<uint8_t>(bits));
+            bits >>= 8;
+            held -= 8;
+        }
+    };
+    put(clear);
+    for (int i = 0; i < count; ++i) {
+        const int roll = static_cast<int>(random() % 100);
+        int code;
+        if (first || roll < 20) code = static_cast<int>(random() % clear);
+        else if (roll < 60) code = next;
+        else code = std::max(clear + 2, next - 1 - static_cast<int>(random() % 4));
+        if (code >= 4096 || (code == next && next >= 4096)) code = static_cast<int>(random() % clear);
+        put(code);
+        if (first) first = false;
+        else if (next < 4096 && ++next >= limit && limit < 4096) {
+            limit *= 2;
+            ++width;
+        }
+        if (next == 4096 && roll == 0) {
+            put(clear);
+            width = minimumCodeSize + 1, next = clear + 2, limit = 2 * clear, first = true;
+        }
+    }
+    put(clear + 1);
+    if (held > 0) packed.push_back(static_cast<uint8_t>(bits));
+    return packed;
+}
+
+}  // namespace
+
+// The row decoder stores long strings eight indices at a time wherever the row has room for
+// the whole store; such stores next to a row's end, a row's padding, the rows already
+// written and the end of the frame must leave the same rows as pixel-by-pixel decoding.
+TEST(DecoderEquivalence, LongStringsMatchPixelByPixelDecodingAtEveryRowEnd)
+{
+    std::mt19937 random(8);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int minimumCodeSize = 1 + static_cast<int>(random() % 8);
+        const TShape shape{1 + static_cast<int>(random() % 90), 1 + static_cast<int>(random() % 12), random() % 4 == 0,
+                           random() % 3 == 0, static_cast<uint8_t>(random() % 4)};
+        const int count = static_cast<int>(random() % 400) + (trial % 50 == 0 ? 5000 : 0);
+        const Bytes codes = LongStringCodes(random, minimumCodeSize, count);
+        std::vector<size_t> lengths;
+        if (random() % 2) lengths = {1 + random() % 9, 1 + random() % 255};
         const Bytes data = Concat({Bytes{static_cast<uint8_t>(minimumCodeSize)}, SubBlocks(codes, lengths),
                                    Bytes{0x21, 0x3B}});
         const TResult fast = RowDecoder(shape, data);
