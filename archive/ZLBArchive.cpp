@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <libdeflate.h>
+
 #include "archive/DecompressionStream.h"
 #include "archive/ShownText.h"
 #include "platform/ClassInfo.h"
@@ -18,8 +20,9 @@ namespace ZLIBArchive {
 
 namespace {
 constexpr int32_t ChunkSize = 4096;
-constexpr int32_t CRCBlockSize = 10240;
-constexpr uint32_t CRCPolynomial = 0xEDB88320;
+// Large reads keep the system calls few next to the checksum, which folds many bytes a
+// cycle with carry-less multiplication where the processor has it.
+constexpr int32_t CRCBlockSize = 256 << 10;
 
 // Raised inside the loading steps only to be turned into the file-list message.
 class EFileListError : public Exception {
@@ -61,7 +64,7 @@ namespace {
 [[maybe_unused]] const TClassInfo& Registered = TZLBArchive::StaticClassInfo();
 }  // namespace
 
-TZLBArchive::TZLBArchive(TComponent* owner) : TComponent(owner) { BuildCRCTable(); }
+TZLBArchive::TZLBArchive(TComponent* owner) : TComponent(owner) {}
 
 TZLBArchive::~TZLBArchive()
 {
@@ -73,49 +76,22 @@ TZLBArchive::~TZLBArchive()
     }
 }
 
-void TZLBArchive::BuildCRCTable()
-{
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ CRCPolynomial : c >> 1;
-        FCRCTable[0][n] = c;
-    }
-    // Row k gives the effect of a byte followed by k zero bytes.
-    for (size_t k = 1; k < FCRCTable.size(); ++k)
-        for (size_t n = 0; n < 256; ++n)
-            FCRCTable[k][n] = FCRCTable[0][FCRCTable[k - 1][n] & 0xFF] ^ (FCRCTable[k - 1][n] >> 8);
-}
-
-// The register rule is table[(crc ^ byte) & 0xFF] ^ (crc >> 8) per byte; eight bytes at a
-// time give the same register, which is what lets a 50 MB archive be checked quickly.
-uint32_t TZLBArchive::UpdateCRC(uint32_t crc, const unsigned char* bytes, size_t count) const
-{
-    const auto& t = FCRCTable;
-    for (; count >= 8; bytes += 8, count -= 8) {
-        const uint32_t low = crc ^ (uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
-                                    uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-              t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
-    }
-    for (; count > 0; ++bytes, --count) crc = t[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
 uint32_t TZLBArchive::StreamCRC(TStream& stream, int64_t ExcludeTail) const
 {
     const int64_t saved = stream.Position();
     stream.SetPosition(0);
     int64_t count = stream.Size() - ExcludeTail;
-    uint32_t crc = 0xFFFFFFFF;
-    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(CRCBlockSize);
+    uint32_t crc = 0;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(std::min<int64_t>(
+        std::max<int64_t>(count, 1), CRCBlockSize)));
     while (count > 0) {
         const auto chunk = static_cast<int32_t>(std::min<int64_t>(count, CRCBlockSize));
         const int32_t n = stream.Read(buffer.get(), chunk);
-        crc = UpdateCRC(crc, buffer.get(), static_cast<size_t>(n));
+        crc = libdeflate_crc32(crc, buffer.get(), static_cast<size_t>(std::max(n, 0)));
         count -= chunk;
     }
     stream.SetPosition(saved);
-    return crc ^ 0xFFFFFFFF;
+    return crc;
 }
 
 bool TZLBArchive::OpenArchive(const std::string& path)

@@ -9,7 +9,6 @@
 // texts that quote a member's name or a file name show its control bytes escaped (see
 // ShownText.h). "File (%d) is corrupt" keeps the error that caused it nested, so that a
 // program can say why (a full disk) without the message changing.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,14 +87,16 @@ protected:
     void DoProgress();
 
 private:
-    void BuildCRCTable();
-    uint32_t UpdateCRC(uint32_t crc, const unsigned char* bytes, size_t count) const;
+    class TWholeMembers;
+
     void LoadArchive(TStream& file);
     void LoadFileList(TStream& file);
     void LoadPlainFileList(TStream& file, int64_t archiveSize);
     void LoadPackedFileList(TStream& file, int64_t archiveSize);
-    void ExtractMember(TStream& file, int index, const std::string& destDir);
+    void ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole);
     void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
+    bool WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
+                          TStream& target);
     std::string MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const;
     void BeginProgress(TProgressKind kind, const std::string& message, int32_t total);
     void EndProgress();
@@ -109,8 +110,6 @@ private:
     bool FRecursePaths = false;
     bool FSavePaths = false;
     bool FCheckCRC = false;
-    // Slicing tables: row 0 is the byte-wise CRC-32 table; rows 1-7 fold eight bytes a step.
-    std::array<std::array<uint32_t, 256>, 8> FCRCTable{};
     TProgressKind FProgressKind = TProgressKind::Idle;
     std::string FProgressMessage;
     int32_t FProgressTotal = 0;

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
+
+#include <libdeflate.h>
 
 #include "archive/DecompressionStream.h"
 #include "archive/MemberName.h"
@@ -11,6 +14,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/FileStream.h"
 #include "platform/Format.h"
+#include "platform/MemoryBudget.h"
 
 namespace ZLIBArchive {
 
@@ -33,7 +37,51 @@ std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
     }
 }
 
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Deflate data can grow the bytes it holds by an eighth at most with fixed codes, and
+// stored blocks add five bytes in 65535; data that needs more input than this allows is
+// left to the chunked copy.
+int64_t LargestPackedSize(int64_t size) { return size + size / 4 + 4096; }
+
+constexpr int64_t CheckedBufferBytes = 32 << 20;
+
 }  // namespace
+
+// What a member may be read whole from: its data cannot reach past the next member's data or
+// the file list, however the members lie; and the decompressor, made once for all members.
+class TZLBArchive::TWholeMembers {
+public:
+    TWholeMembers(const std::vector<std::unique_ptr<TArchiveFileEntry>>& entries, const TArchiveTrailer& trailer,
+                  int64_t archiveSize)
+        : FDecompressor(libdeflate_alloc_decompressor())
+    {
+        const int64_t list = trailer.RegistryPacked != 0 ? trailer.RegistrySize
+                                                         : int64_t{std::max(trailer.EntryCount, 0)} * EntrySize;
+        FDataEnd = std::clamp<int64_t>(archiveSize - TrailerSize - list, 0, archiveSize);
+        FArchiveSize = archiveSize;
+        for (const auto& entry : entries) FStarts.push_back(entry->DataOffset);
+        std::sort(FStarts.begin(), FStarts.end());
+    }
+
+    libdeflate_decompressor* Decompressor() const { return FDecompressor.get(); }
+    // The archive is held open without sharing while its members are extracted.
+    int64_t ArchiveSize() const { return FArchiveSize; }
+    // The end of the bytes a member starting at offset may hold.
+    int64_t End(int64_t offset) const
+    {
+        const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), offset);
+        return after == FStarts.end() ? FDataEnd : std::min<int64_t>(*after, FDataEnd);
+    }
+
+private:
+    std::unique_ptr<libdeflate_decompressor, TDecompressorFree> FDecompressor;
+    std::vector<int64_t> FStarts;
+    int64_t FDataEnd = 0;
+    int64_t FArchiveSize = 0;
+};
 
 void TZLBArchive::ExtractAll(const std::string& DestDir)
 {
@@ -46,7 +94,12 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     }
     try {
         const int count = FileCount();
-        for (int i = 0; i < count; ++i) ExtractMember(*file, i, DestDir);
+        std::unique_ptr<TWholeMembers> whole;
+        if (count > 0) {
+            whole = std::make_unique<TWholeMembers>(FEntries, FTrailer, file->Size());
+            if (!whole->Decompressor()) whole.reset();
+        }
+        for (int i = 0; i < count; ++i) ExtractMember(*file, i, DestDir, whole.get());
     } catch (...) {
         file.reset();
         EndProgress();
@@ -68,7 +121,7 @@ std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const s
     return dir;
 }
 
-void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir)
+void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole)
 {
     TArchiveFileEntry entry;
     GetFileEntry(index, entry);
@@ -92,8 +145,12 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     if (!replace) return;
     {
         const std::unique_ptr<TFileStream> out = CreateTarget(target);
-        CopyMemberData(file, entry, index, *out);
-        if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
+        // Nobody sees the chunks without a progress handler, and the handler may have been
+        // assigned by an earlier member's event.
+        if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {
+            CopyMemberData(file, entry, index, *out);
+            if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
+        }
     }
     if (OnFileExtracted) OnFileExtracted(EscapeControls(destDir + name));
 }
@@ -131,6 +188,64 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
         }
         remaining -= chunk;
     }
+}
+
+// The quick way for a member nobody watches: one read of its data, one call to inflate it and
+// one write. It answers false before writing a byte whenever the data is not a sound zlib
+// stream of exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within
+// its place, or its buffers cannot be had; the chunked copy then decides, with its own
+// results and failures.
+bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
+                                   TStream& target)
+{
+    const int64_t size = entry.FileSize;
+    if (size <= 0 || entry.DataOffset < 0 || entry.DataOffset >= whole.ArchiveSize()) return false;
+    const int64_t packed = entry.Stored != 0 ? size
+                                             : std::min(whole.End(entry.DataOffset) - entry.DataOffset,
+                                                        LargestPackedSize(size));
+    if (packed <= 0 || packed > INT32_MAX) return false;
+    std::unique_ptr<unsigned char[]> input, output;
+    try {
+        // Asking the machine costs a read of its memory figures, worth it only where a
+        // damaged size could ask for more than it has.
+        const int64_t buffers = packed + (entry.Stored != 0 ? 0 : size);
+        if (buffers > CheckedBufferBytes) ReserveCheck(static_cast<uint64_t>(buffers), "archive member");
+        input = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(packed));
+        if (entry.Stored == 0) output = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+    } catch (const EOutOfMemory&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int32_t read = 0;
+    try {
+        file.SetPosition(entry.DataOffset);
+        read = file.Read(input.get(), static_cast<int32_t>(packed));
+    } catch (const Exception&) {
+        return false;
+    }
+    const unsigned char* content = input.get();
+    if (entry.Stored != 0) {
+        if (read != size) return false;
+    } else {
+        if (read < 2 || input[0] != 0x78 || (input[1] & 0x20) != 0) return false;
+        size_t used = 0, made = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress_ex(whole.Decompressor(), input.get(), static_cast<size_t>(read), output.get(),
+                                          static_cast<size_t>(size), &used, &made);
+        if (result != LIBDEFLATE_SUCCESS || made != static_cast<size_t>(size)) return false;
+        content = output.get();
+    }
+    BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
+    try {
+        target.WriteBuffer(content, entry.FileSize);
+    } catch (...) {
+        std::throw_with_nested(CorruptMember(index));
+    }
+    FProgressDone = entry.FileSize;
+    if (FCheckCRC && libdeflate_crc32(0, content, static_cast<size_t>(size)) != entry.FileCRC)
+        throw CorruptMember(index);
+    return true;
 }
 
 }  // namespace ZLIBArchive

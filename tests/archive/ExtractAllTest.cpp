@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <typeinfo>
+#include <utility>
 
 #include "archive/ZLBArchive.h"
 #include "platform/Exception.h"
@@ -458,3 +461,97 @@ TEST_F(ExtractAll, TargetIsClosedWhenExtractedFires)
 }
 
 }  // namespace
+
+namespace {
+
+// What an extraction leaves: its error (with the nested cause's class and message), the
+// extracted-events and every file's bytes.
+struct Outcome {
+    std::string error, cause;
+    Lines extracted;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    out << o.error << " / " << o.cause << " /";
+    for (const auto& [name, bytes] : o.files) out << ' ' << name << ':' << bytes.size();
+    return out;
+}
+
+// The member kinds an archive can hold, sound or not, each between two sound members. The
+// stream of "runs into the next member" is longer than the room before the next member's
+// data, and "small window" says in its header that its distances stay within 256 bytes.
+std::vector<BrokenMember> AnyMembers()
+{
+    std::vector<BrokenMember> members = BrokenMembers();
+    const std::string text = Pattern(70000);
+    const std::string z = Deflate(text, 9);
+    std::string smallWindow = z;
+    smallWindow[0] = 0x08;
+    smallWindow[1] = 0x1D;  // 0x081D is a multiple of 31, as the header's check asks
+    std::string badAdler = Deflate(text);
+    badAdler.back() = static_cast<char>(badAdler.back() ^ 1);
+    const int32_t size = static_cast<int32_t>(text.size());
+    const uint32_t crc = Crc32(text);
+    members.push_back({"sound deflated", {"m.bin", "", size, 0, crc, 0, ""}, z});
+    members.push_back({"sound stored", {"m.bin", "", size, 0, crc, 1, ""}, text});
+    members.push_back({"deflated, size one short", {"m.bin", "", size - 1, 0, crc, 0, ""}, z});
+    members.push_back({"deflated, size one long", {"m.bin", "", size + 1, 0, crc, 0, ""}, z});
+    members.push_back({"deflated, wrong CRC", {"m.bin", "", size, 0, crc ^ 1, 0, ""}, z});
+    members.push_back({"stored, wrong CRC", {"m.bin", "", size, 0, crc ^ 1, 1, ""}, text});
+    members.push_back({"wrong Adler-32 at the end", {"m.bin", "", size, 0, crc, 0, ""}, badAdler});
+    members.push_back({"runs into the next member", {"m.bin", "", size, 0, crc, 0, ""}, z.substr(0, z.size() / 2)});
+    members.push_back({"small window", {"m.bin", "", size, 0, crc, 0, ""}, smallWindow});
+    members.push_back({"dictionary asked for", {"m.bin", "", size, 0, crc, 0, ""}, "\x78\xBB" + z.substr(2)});
+    return members;
+}
+
+}  // namespace
+
+// Without a progress handler whole members are read, inflated and written in one go; every
+// member, sound or broken, must still come out as the chunked copy that a handler sees
+// makes it: the same files, bytes, events and failures.
+TEST_F(ExtractAll, WithoutAProgressHandlerMembersComeOutAsWithOne)
+{
+    for (const BrokenMember& member : AnyMembers()) {
+        for (const bool checkCRC : {false, true}) {
+            Outcome outcomes[2];
+            for (const bool watched : {false, true}) {
+                std::filesystem::remove_all(C("out"));
+                ArchiveBuilder builder;
+                builder.AddDeflated("good.txt", Pattern(3000));
+                Record record = member.record;
+                const int32_t at = builder.AddData(member.data);
+                if (record.offset == 0) record.offset = at;
+                if (std::string(member.what) == "runs into the next member")
+                    builder.AddDeflated("after.txt", Pattern(5000));
+                builder.AddRecord(record);
+                if (std::string(member.what) != "runs into the next member")
+                    builder.AddDeflated("after.txt", Pattern(5000));
+                Open(builder);
+                archive.SetCheckCRC(checkCRC);
+                Outcome& o = outcomes[watched];
+                if (!watched) archive.OnProgress = nullptr;
+                archive.OnFileExtracted = [&](const std::string& name) { o.extracted.push_back(name); };
+                try {
+                    archive.ExtractAll("c:\\out\\");
+                } catch (const Exception& e) {
+                    o.error = e.Message();
+                    try {
+                        std::rethrow_if_nested(e);
+                    } catch (const Exception& cause) {
+                        o.cause = std::string(typeid(cause).name()) + ": " + cause.Message();
+                    } catch (...) {
+                        o.cause = "other";
+                    }
+                }
+                for (const char* name : {"good.txt", "m.bin", "after.txt"})
+                    o.files.emplace_back(name, Exists(std::string("out/") + name) ? Read(std::string("out/") + name)
+                                                                                 : "(none)");
+            }
+            EXPECT_EQ(outcomes[0], outcomes[1]) << member.what << (checkCRC ? ", CRC checked" : "");
+        }
+    }
+}

@@ -43,6 +43,21 @@ TEST(StreamCRC, KnownValues)
     EXPECT_EQ(probe.StreamCRC(digits, 36), 0u);
 }
 
+// Streams of a few hundred kilobytes are read in several large blocks.
+TEST(StreamCRC, AgreesWithZlibAcrossLargeReads)
+{
+    TProbe probe;
+    std::string bytes;
+    for (int i = 0; i < 600000; ++i) bytes += static_cast<char>((i * 2654435761u) >> 13);
+    for (size_t size : {262143, 262144, 262145, 524288, 600000}) {
+        TMemoryStream stream = StreamOf(bytes.substr(0, size));
+        for (int64_t tail : {0, 1, 36}) {
+            EXPECT_EQ(probe.StreamCRC(stream, tail), Crc32(bytes.substr(0, size - static_cast<size_t>(tail))))
+                << size << " " << tail;
+        }
+    }
+}
+
 TEST(StreamCRC, AgreesWithZlibAtEveryLengthAndKeepsThePosition)
 {
     TProbe probe;
