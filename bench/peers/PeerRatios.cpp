@@ -1,0 +1,217 @@
+// The whole-process ratios of the two paths that decide how soon a slide shows, in one run:
+//   GIF      gif_load (our load, nothing else linked in) and corvessa-gif info beside wuffs's
+//            harness and giflib's (DGifSlurp, every frame composed) on the three bench files
+//   archive  archive_extract (the reader as the saver runs it, with no progress handler) and
+//            corvessa-pak extract (whose bar assigns one) beside the zlib floor
+//            (archive_floor) and unzip, on ~63 MB of corpus pictures in an archive and a zip
+//            of the same level
+// Every command runs once a round, in an order that turns by one each round, so that the
+// others' load on this shared machine falls on all alike; an extraction's output folder is
+// emptied before it, untimed. Reported per command: the median wall time, the median CPU
+// time (user + system, which the other users of the machine disturb less), their spread, and
+// the largest peak resident size. A peer that is absent (not built, not installed) is skipped
+// with a note. Rounds: 9, or the first argument.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/gif/BenchGifFiles.h"
+#include "bench/support/PictureArchive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TCommand {
+    std::string Name;
+    std::vector<std::string> Args;
+    std::function<void()> Prepare;  // untimed, before every run
+    std::vector<double> Wall, Cpu;
+    double PeakMb = 0;
+    bool Failed = false;
+};
+
+bool Runnable(const std::string& program)
+{
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+    return bench_support::RunProgram({"sh", "-c", "command -v " + program + " >/dev/null"}) == 0;
+}
+
+void Run(TCommand& command)
+{
+    if (command.Prepare) command.Prepare();
+    std::vector<char*> argv;
+    for (std::string& a : command.Args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        command.Failed = true;
+        return;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    command.Wall.push_back(wall);
+    command.Cpu.push_back(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+    command.PeakMb = std::max(command.PeakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Half the distance between the quartiles, against the median: how noisy the figure is.
+double Spread(std::vector<double> v)
+{
+    if (v.size() < 4) return 0;
+    std::sort(v.begin(), v.end());
+    return (v[v.size() * 3 / 4] - v[v.size() / 4]) / 2 / Median(v);
+}
+
+void RunRounds(std::vector<TCommand>& commands, int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < commands.size(); ++i) Run(commands[(i + static_cast<size_t>(round)) % commands.size()]);
+}
+
+void PrintTable(const std::vector<TCommand>& commands)
+{
+    std::printf("  %-28s %10s %10s %8s %10s\n", "command", "wall ms", "cpu ms", "spread", "peak MB");
+    for (const TCommand& c : commands) {
+        if (c.Failed) {
+            std::printf("  %-28s failed\n", c.Name.c_str());
+            continue;
+        }
+        std::printf("  %-28s %10.1f %10.1f %7.0f%% %10.1f\n", c.Name.c_str(), Median(c.Wall) * 1e3, Median(c.Cpu) * 1e3,
+                    100 * std::max(Spread(c.Wall), Spread(c.Cpu)), c.PeakMb);
+    }
+}
+
+const TCommand* Find(const std::vector<TCommand>& commands, const std::string& name)
+{
+    for (const TCommand& c : commands)
+        if (c.Name == name && !c.Failed && !c.Wall.empty()) return &c;
+    return nullptr;
+}
+
+void PrintRatio(const std::vector<TCommand>& commands, const std::string& ours, const std::string& peer,
+                const char* goal)
+{
+    const TCommand* a = Find(commands, ours);
+    const TCommand* b = Find(commands, peer);
+    if (!a || !b) {
+        std::printf("  %-44s skipped (%s absent or failed)\n", (ours + " / " + peer).c_str(), (a ? peer : ours).c_str());
+        return;
+    }
+    std::printf("  %-44s wall %5.2fx  cpu %5.2fx  peak %6.1f / %6.1f MB%s%s\n", (ours + " / " + peer).c_str(),
+                Median(a->Wall) / Median(b->Wall), Median(a->Cpu) / Median(b->Cpu), a->PeakMb, b->PeakMb,
+                goal ? "   goal: " : "", goal ? goal : "");
+}
+
+void GifRatios(const fs::path& root, int rounds)
+{
+    std::printf("\nGIF loading, whole process, %d rounds\n", rounds);
+    for (bench_gif::TBenchFile& file : bench_gif::Files) {
+        file.Path = root / (std::string(file.Name) + ".gif");
+        bench_gif::WriteGif(file);
+    }
+    for (const bench_gif::TBenchFile& file : bench_gif::Files) {
+        const std::string path = file.Path.string();
+        std::vector<TCommand> commands;
+        commands.push_back({"corvessa gif_load", {PEER_GIF_LOAD, path}, {}, {}, {}, 0, false});
+        if (Runnable(PEER_GIF_TOOL)) commands.push_back({"corvessa-gif info", {PEER_GIF_TOOL, "info", path}, {}, {}, {}, 0, false});
+        if (Runnable(PEER_WUFFS)) commands.push_back({"wuffs", {PEER_WUFFS, path}, {}, {}, {}, 0, false});
+        commands.push_back({"giflib", {PEER_GIFLIB, path}, {}, {}, {}, 0, false});
+        RunRounds(commands, rounds);
+        std::printf("%s: %d x %d, %d frame(s)%s, %.1f MB\n", file.Name, file.Width, file.Height, file.Frames,
+                    file.Interlaced ? ", interlaced" : "", static_cast<double>(fs::file_size(file.Path)) / 1e6);
+        PrintTable(commands);
+        PrintRatio(commands, "corvessa gif_load", "wuffs", "1.00x or less");
+        PrintRatio(commands, "corvessa gif_load", "giflib", nullptr);
+        PrintRatio(commands, "corvessa-gif info", "wuffs", nullptr);
+    }
+}
+
+void ArchiveRatios(const fs::path& root, int rounds)
+{
+    constexpr int64_t TargetBytes = 63 << 20;
+    constexpr int Level = 6;
+    std::printf("\nArchive extraction, whole process, %d rounds\n", rounds);
+    const fs::path pictures = root / "pictures", pak = root / "pictures.pak", zip = root / "pictures.zip",
+                   out = root / "out";
+    const std::vector<fs::path> files = bench_support::CopyCorpusPictures(CORVESSA_BENCH_CORPUS, pictures, TargetBytes);
+    if (files.empty()) {
+        std::printf("  skipped: no corpus pictures in %s\n", CORVESSA_BENCH_CORPUS);
+        return;
+    }
+    bench_support::CreatePak(PEER_PAK, pak, files, Level);
+    fs::create_directories(out);
+    auto empty = [out] { bench_support::EmptyFolder(out); };
+    std::vector<TCommand> commands;
+    commands.push_back({"corvessa archive_extract", {PEER_EXTRACT, pak.string(), out.string()}, empty, {}, {}, 0, false});
+    commands.push_back({"corvessa-pak extract", {PEER_PAK, "extract", pak.string(), out.string()}, empty, {}, {}, 0, false});
+    commands.push_back({"zlib floor", {PEER_FLOOR, pak.string(), out.string()}, empty, {}, {}, 0, false});
+    if (Runnable("zip") && Runnable("unzip")) {
+        const fs::path list = root / "zip-list";
+        std::ofstream names(list);
+        for (const fs::path& p : files) names << p.string() << '\n';
+        names.close();
+        bench_support::MustRun({"zip", "-q", "-j", "-" + std::to_string(Level), zip.string(), "-@"}, list.c_str());
+        commands.push_back({"unzip", {"unzip", "-q", "-o", zip.string(), "-d", out.string()}, empty, {}, {}, 0, false});
+    }
+    int64_t bytes = 0;
+    for (const fs::path& p : files) bytes += static_cast<int64_t>(fs::file_size(p));
+    std::printf("%zu members, %.1f MB of pictures; archive %.1f MB\n", files.size(), static_cast<double>(bytes) / 1e6,
+                static_cast<double>(fs::file_size(pak)) / 1e6);
+    RunRounds(commands, rounds);
+    PrintTable(commands);
+    PrintRatio(commands, "corvessa archive_extract", "zlib floor", "0.80x or less");
+    PrintRatio(commands, "corvessa archive_extract", "unzip", nullptr);
+    PrintRatio(commands, "corvessa-pak extract", "zlib floor", nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const fs::path root = bench_support::MakeTempRoot("corvessa-peers-");
+    int status = 0;
+    try {
+        std::printf("ratios below 1 mean ours takes less; spread is half the interquartile range of the runs\n");
+        GifRatios(root, rounds);
+        ArchiveRatios(root, rounds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "peer_ratios: %s\n", e.what());
+        status = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return status;
+}
