@@ -2,9 +2,12 @@
 // reported as the saver meets it, with the saver's own messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "gif/GIFImage.h"
+#include "shell/SaverForm.h"
 #include "tests/archive/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/ShowFixtures.h"
@@ -100,7 +103,7 @@ TEST_F(PakCheck, EverySlideIsReportedAsTheSaverMeetsIt)
               "     on 1920 x 1080: too small to notice\n"
               "     on 2560 x 1440: too small to notice\n"
               "     on 3840 x 2160: too small to notice\n"
-              "4  anim.gif: GIF 40 x 30, 3 frames, one pass 0.2 s\n"
+              "4  anim.gif: GIF 40 x 30, 3 frames, one pass 0.2 s, shown still at its first frame\n"
               "     on 1366 x 768: too small to notice\n"
               "     on 1920 x 1080: too small to notice\n"
               "     on 2560 x 1440: too small to notice\n"
@@ -111,7 +114,7 @@ TEST_F(PakCheck, EverySlideIsReportedAsTheSaverMeetsIt)
               "     on 2560 x 1440: too small to notice\n"
               "     on 3840 x 2160: too small to notice\n"
               "6  bad.jpg: error: does not load; the show halts here: \"" + jpegMessage + "\"\n"
-              "7  gone.gif: warning: missing; the show shows the logo alone for this slide\n"
+              "7  gone.gif: warning: missing; the show shows anim.gif again for this slide\n"
               "8  x.png: error: not a kind of picture the saver shows; the show halts here: "
               "\"Unknown picture file extension (.png)\"\n"
               "9  gone.bmp: error: missing; the show halts here: \"Cannot open file c:\\sstemp\\gone.bmp.\"\n"
@@ -144,6 +147,64 @@ TEST_F(PakCheck, MessagesAreTheOnesTheShowPutsUp)
             EXPECT_NE(o.out.find("\"message\": " + AsJson(shown) + "}"), std::string::npos) << shown << "\n" << o.out;
         }
     }
+}
+
+// A missing GIF leaves the GIF part as the GIF slides before it left it.
+TEST_F(PakCheck, AMissingGifIsSaidToShowWhatTheShowPutsUpForIt)
+{
+    const std::string red = SolidGif(40, 40, {{0xFF0000, 10}}), bad = "GIF89a broken";
+    const struct {
+        std::vector<std::string> slides;
+        Members pictures;
+        std::string shown;  // for gone.gif
+    } cases[] = {
+        {{"gone.gif"}, {}, "the logo alone"},
+        {{"red.gif", "gone.gif"}, {{"red.gif", red}}, "red.gif again"},
+        {{"red.gif", "bad.gif", "gone.gif"}, {{"red.gif", red}, {"bad.gif", bad}}, "the logo alone"},
+        {{"red.gif", "gone2.gif", "gone.gif"}, {{"red.gif", red}}, "red.gif again"},
+        {{"gone.gif", "a.bmp", "red.gif"},
+         {{"red.gif", red}},
+         "the logo alone on the first round and red.gif again on later rounds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Members members{{"list.dat", SlideList(1, c.slides)}, {"a.bmp", SolidBmp(8, 8, 0x00FF00)}};
+        members.insert(members.end(), c.pictures.begin(), c.pictures.end());
+        const Outcome o = Check(Archive(members));
+        EXPECT_EQ(o.status, 0) << o.out;
+        const size_t number = static_cast<size_t>(
+            std::find(c.slides.begin(), c.slides.end(), "gone.gif") - c.slides.begin() + 1);
+        EXPECT_NE(o.out.find(std::to_string(number) + "  gone.gif: warning: missing; the show shows " + c.shown +
+                             " for this slide\n"),
+                  std::string::npos)
+            << o.out;
+    }
+    // The show itself, for the case where the answer takes a round to come.
+    InProcessShow show({200, 200}, Archive({{"list.dat", SlideList(1, {"gone.gif", "a.bmp", "red.gif"})},
+                                            {"a.bmp", SolidBmp(8, 8, 0x00FF00)},
+                                            {"red.gif", red}}));
+    show.Start();
+    EXPECT_EQ(show.Screen().At(100, 60), 0u) << "the first round: black where a slide would stand";
+    show.Tick();
+    show.Tick();
+    show.Tick();
+    EXPECT_EQ(show.Screen().At(100, 60), 0xFF0000u) << "later rounds: red.gif again";
+}
+
+// The saver's GIF part is set not to animate its slides: a GIF stays at its first frame,
+// while check gives its frames and the time one pass would take.
+TEST_F(PakCheck, AGifSlideIsReportedWithItsFramesAndAsShownStill)
+{
+    const std::string archive = Archive(
+        {{"list.dat", SlideList(5, {"anim.gif"})}, {"anim.gif", SolidGif(40, 40, {{0xFF0000, 10}, {0x0000FF, 30}})}});
+    const Outcome o = Check(archive);
+    EXPECT_NE(o.out.find("1  anim.gif: GIF 40 x 40, 2 frames, one pass 0.4 s, shown still at its first frame\n"),
+              std::string::npos)
+        << o.out;
+    InProcessShow show({200, 200}, archive);
+    show.Start();
+    EXPECT_FALSE(SaverForm->ImageGIF->Animate());
+    EXPECT_EQ(show.Screen().At(100, 60), 0xFF0000u) << "its first frame";
 }
 
 TEST_F(PakCheck, EachProblemGivesItsStatus)

@@ -75,6 +75,8 @@ void WriteSlideText(const TSlideReport& slide, std::ostream& out)
     }
     out << (slide.Gif ? "GIF " : "") << SizeText(slide.Size);
     if (slide.Gif) out << ", " << Plural(slide.Frames, "frame", "frames") << ", one pass " << Seconds(slide.PassMs);
+    // The saver's GIF part is set not to animate.
+    if (slide.Gif && slide.Frames > 1) out << ", shown still at its first frame";
     out << '\n';
     for (const TScreenFit& fit : slide.Screens) out << "     " << FitText(fit) << '\n';
 }

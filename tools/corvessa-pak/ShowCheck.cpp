@@ -1,5 +1,6 @@
 #include "tools/corvessa-pak/ShowCheck.h"
 
+#include <optional>
 #include <set>
 
 #include "gif/GIFImage.h"
@@ -71,12 +72,12 @@ private:
     void Judge(TSlideReport& slide) const
     {
         if (slide.Loads) return;
-        // A GIF that the GIF part turns down leaves it empty, without a word: the logo shows
-        // alone for the slide's time. Anything raised halts the show, GIF or not.
+        // A damaged GIF leaves the GIF part empty, without a word: the logo shows alone for
+        // the slide's time. What a missing one leaves depends on the slides before it (see
+        // TellWhatMissingGifsShow). Anything raised halts the show, GIF or not.
         if (slide.Gif && slide.Message.empty()) {
             slide.Severity = TSeverity::Warning;
-            slide.Problem = std::string(slide.Found ? "does not load as a GIF" : "missing") +
-                            "; the show shows the logo alone for this slide";
+            slide.Problem = slide.Found ? "does not load as a GIF; the show shows the logo alone for this slide" : "missing";
             return;
         }
         slide.Severity = TSeverity::Error;
@@ -94,6 +95,38 @@ private:
     TPicture FStill;
     GIFImage::TGIFImage FGif;
 };
+
+// What the GIF part holds after the slides before stop, back to from: the picture of the
+// last GIF slide found there, or null when that one did not load and emptied the part;
+// nothing when no GIF slide there was found (a missing one leaves the part as it was).
+std::optional<const TSlideReport*> GifPartAfter(const std::vector<TSlideReport>& slides, size_t from, size_t stop)
+{
+    for (size_t i = stop; i-- > from;)
+        if (slides[i].Gif && slides[i].Found) return slides[i].Loads ? &slides[i] : nullptr;
+    return std::nullopt;
+}
+
+// A missing GIF slide leaves the GIF part with what it had, which the show then puts up
+// again: the last GIF slide before it, on the first round from the start of the list and
+// on later rounds from the end of the list as well.
+void TellWhatMissingGifsShow(std::vector<TSlideReport>& slides)
+{
+    const std::string logo = "the logo alone";
+    auto again = [&](const std::optional<const TSlideReport*>& held) {
+        return held && *held ? (*held)->Name + " again" : logo;
+    };
+    for (size_t i = 0; i < slides.size(); ++i) {
+        TSlideReport& slide = slides[i];
+        if (!slide.Gif || slide.Found || slide.Severity != TSeverity::Warning) continue;
+        const auto firstRound = GifPartAfter(slides, 0, i);
+        std::string shown = again(firstRound);
+        if (!firstRound) {
+            const std::string later = again(GifPartAfter(slides, i + 1, slides.size()));
+            if (later != logo) shown += " on the first round and " + later + " on later rounds";
+        }
+        slide.Problem = "missing; the show shows " + shown + " for this slide";
+    }
+}
 
 void ReadSlideList(TSaverSession& session, TCheckReport& report, TStrings& slides)
 {
@@ -146,6 +179,7 @@ TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
         report.Slides.push_back(checker.Check(i + 1, slides.Strings(i)));
     }
     bar.Clear();
+    TellWhatMissingGifsShow(report.Slides);
     report.Unused = UnusedMembers(members, report);
     return report;
 }
