@@ -25,6 +25,9 @@ public:
     void SetSize(int64_t newSize) override;
 
     void Clear();
+    // The writable side first takes a block of its own if the block is shared. What it hands
+    // out is written through only until another stream is loaded from this one: from then on
+    // both hold that block, and a write through the old pointer would show in both.
     char* Memory();
     const char* Memory() const;
 
