@@ -2,8 +2,9 @@
 // whole job's share done, cleared before anything else is written; nothing without a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <optional>
 
 #include "tests/archive/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
@@ -31,9 +32,34 @@ struct Screen {
     bool endsCleared = false;
 };
 
+// A bar's line, "VERB NAME   STEP/STEPS [###---] NN%", or nothing when the text is not one.
+std::optional<Bar> ReadBar(const std::string& text, std::string& problem)
+{
+    const size_t open = text.rfind(" [");
+    const size_t close = text.rfind("] ");
+    if (open == std::string::npos || close == std::string::npos || close != open + 32 || !text.ends_with("%"))
+        return std::nullopt;
+    const std::string cells = text.substr(open + 2, 30);
+    if (cells.find_first_not_of("#-") != std::string::npos) return std::nullopt;
+    const std::string message = text.substr(0, open);
+    const size_t countAt = message.find_last_of(' ') + 1;
+    const size_t slash = message.find('/', countAt);
+    const size_t nameEnd = message.find_last_not_of(' ', countAt - 1);
+    const size_t verbEnd = message.find(' ');
+    if (slash == std::string::npos || nameEnd == std::string::npos || verbEnd >= nameEnd) return std::nullopt;
+    Bar bar;
+    bar.verb = message.substr(0, verbEnd);
+    bar.name = message.substr(verbEnd + 1, nameEnd - verbEnd);
+    bar.step = std::stoi(message.substr(countAt, slash - countAt));
+    bar.steps = std::stoi(message.substr(slash + 1));
+    bar.percentage = std::stoi(text.substr(close + 2));
+    const auto filled = static_cast<int>(std::count(cells.begin(), cells.end(), '#'));
+    if (filled != bar.percentage * 30 / 100 && problem.empty()) problem = "bar and number differ: " + text;
+    return bar;
+}
+
 Screen Read(const std::string& bytes)
 {
-    static const std::regex line(R"(^(\w+) (.+?) +(\d+)/(\d+) \[([#-]{30})\] +(\d+)%$)");
     Screen screen;
     size_t at = 0;
     bool barShown = false;
@@ -47,12 +73,9 @@ Screen Read(const std::string& bytes)
             chunk.erase(0, 3);
             barShown = false;
         }
-        std::smatch m;
-        if (returned && std::regex_match(chunk, m, line)) {
-            const Bar bar{m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[6])};
-            const auto filled = static_cast<int>(std::count(m[5].first, m[5].second, '#'));
-            if (filled != bar.percentage * 30 / 100 && screen.problem.empty()) screen.problem = "bar and number differ: " + chunk;
-            screen.bars.push_back(bar);
+        const std::optional<Bar> bar = returned ? ReadBar(chunk, screen.problem) : std::nullopt;
+        if (bar) {
+            screen.bars.push_back(*bar);
             barShown = true;
         } else if (!chunk.empty()) {
             if (barShown && screen.problem.empty()) screen.problem = "written over the bar: " + chunk;
