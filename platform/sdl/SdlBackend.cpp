@@ -66,6 +66,12 @@ bool WaylandReachable(const std::string& driver)
     return std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR") || (display && display[0] == '/');
 }
 
+bool WaylandSession()
+{
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || (type && std::strcmp(type, "wayland") == 0);
+}
+
 // SDL 2.26 overwrites its own reason for a driver that failed with a message of its cleanup,
 // so the reason is told here in SDL's words, with the X display the x11 driver looked for.
 [[noreturn]] void NoDisplay(const std::vector<std::string>& tried)
@@ -86,7 +92,7 @@ bool WaylandReachable(const std::string& driver)
 }
 
 // Starts SDL's events and video on the driver the environment names, else on the first
-// compiled-in driver that shows a screen and can start.
+// compiled-in driver that shows a screen and can start, Wayland first in a Wayland session.
 void OpenDisplay()
 {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail("Cannot start SDL");
@@ -98,8 +104,15 @@ void OpenDisplay()
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         tried.emplace_back(named);
     } else {
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-            const std::string driver = SDL_GetVideoDriver(i);
+        std::vector<std::string> drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+        // SDL 2 tries X11 first, which a Wayland session offers through XWayland; there a
+        // window asks in vain to cover the screen when the compositor's X window manager
+        // starts after it (X programs start XWayland on demand). The session's own
+        // protocol comes first, X11 when it cannot start.
+        if (WaylandSession())
+            std::stable_partition(drivers.begin(), drivers.end(), [](const std::string& d) { return SameName(d, "wayland"); });
+        for (const std::string& driver : drivers) {
             if (ShowsNothing(driver) || !WaylandReachable(driver)) continue;
             tried.push_back(driver);
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
@@ -169,6 +182,8 @@ TSdlBackend::TSdlBackend()
 {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A full-screen show stays when a message box of its own takes the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A window's close box already asks that window to close; a quit event is kept for
     // the system's own request to end the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -302,6 +317,12 @@ void TSdlBackend::WindowChanged(HWND window)
         SDL_SetWindowMinimumSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
         SDL_SetWindowMaximumSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }
+    // Wayland lets no window place itself or stay above the desktop's panels, nor do the X
+    // window managers of some desktops: a window without a frame that covers the whole
+    // screen asks to be full screen.
+    const TSize screen = ScreenSize();
+    const bool covers = p.frame == TWindowFrame::None && b == Rect(0, 0, screen.cx, screen.cy);
+    SDL_SetWindowFullscreen(native->window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (window->visible) {
         SDL_ShowWindow(native->window);
         SDL_RaiseWindow(native->window);

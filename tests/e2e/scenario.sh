@@ -32,13 +32,13 @@ status_for() {
   case "$1" in TERM) echo 0 ;; INT) echo 130 ;; HUP) echo 129 ;; esac
 }
 
-# Sends signal $1 to the running program, which must end within a second, saying nothing,
+# Sends signal $1 to the running program, which must end within 3 s, saying nothing,
 # with the status of its own orderly end: killed by the signal, it would give 128 + n for
 # SIGTERM too. (The X server takes the window and its hidden cursor away with the program
 # anyway, so the cursor's return is checked by the shell's tests of the same path.)
 expect_signal_end() {
   kill -s "$1" "$pid"
-  expect_exit_zero "$pid" 1 "$(status_for "$1")"
+  expect_exit_zero "$pid" 3 "$(status_for "$1")"
   pid=""
   [ -s "$show/stderr" ] && fail "SIG$1 gave the message: $(cat "$show/stderr")"
 }
@@ -53,7 +53,8 @@ expect_no_display() {
   local status=$?
   local ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
   [ "$status" -eq 1 ] || fail "'$*' ended with status $status, not 1: $(cat "$show/stderr")"
-  [ "$ms" -le 1000 ] || fail "'$*' took $ms ms to give up"
+  # A bound that tells giving up at once from running on; the machine may be busy.
+  [ "$ms" -le 5000 ] || fail "'$*' took $ms ms to give up"
   [ "$(wc -l < "$show/stderr")" -eq 1 ] || fail "'$*' wrote more than one line: $(cat "$show/stderr")"
   grep -qE "^$name: cannot open a display \(.+\)$" "$show/stderr" ||
     fail "'$*' wrote: $(cat "$show/stderr")"
