@@ -40,7 +40,11 @@ for _ in $(seq 100); do [ "$("$probe" colour 0 0 800 32)" = mixed ] && break; sl
 
 xwayland=$(grep -o "xserver listening on display :[0-9]*" "$work/weston.log" | grep -o ":[0-9]*$")
 [ -n "$xwayland" ] || fail "Weston names no X display: $(tail -3 "$work/weston.log")"
+# In sanitizer builds: SDL's Wayland driver leaves allocations of libdecor, libwayland and
+# of libraries it has already unloaded at exit, in frames the leak checker cannot name. Our
+# own code above the driver is the same as on X11, where the other scenarios check leaks.
 env -u SDL_VIDEODRIVER XDG_SESSION_TYPE=wayland DISPLAY="$xwayland" WAYLAND_DISPLAY=corvessa-test \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$work/show/corvessa" /s 2>"$work/stderr" & pid=$!
 
 waited=0
