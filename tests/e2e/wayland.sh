@@ -15,7 +15,9 @@ work="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$work/runtime" CORVESSA_DRIVES="$work/drives"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 x_display=$DISPLAY
-trap 'kill $weston 2>/dev/null; wait $weston 2>/dev/null; rm -rf "$work"' EXIT
+# A saver whose compositor is gone may no longer answer SIGTERM: nothing of a failed run is
+# left behind.
+trap '[ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; kill $weston 2>/dev/null; wait $weston 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL (wayland): $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
