@@ -111,14 +111,14 @@ case "$case_name" in
     "$show/corvessa" /s & pid=$!
     check_saver_window
     xdotool key space
-    expect_exit_zero "$pid" 1
+    expect_exit_zero "$pid" 3
     ;;
   saver-click)
     make_show 7
     "$show/corvessa" /s & pid=$!
     check_saver_window
     xdotool click 1
-    expect_exit_zero "$pid" 1
+    expect_exit_zero "$pid" 3
     ;;
   saver-move)
     make_show 7
@@ -128,7 +128,7 @@ case "$case_name" in
     xdotool mousemove 100 100
     sleep 0.1
     xdotool mousemove_relative 3 3
-    expect_exit_zero "$pid" 1
+    expect_exit_zero "$pid" 3
     ;;
   saver-show)
     # A still slide of 200 x 100 lifted 40 above the centre, then a GIF slide of 100 x 50.
@@ -140,7 +140,7 @@ case "$case_name" in
     wait_colour 350 235 100 50 0000ff 5
     [ "$("$probe" colour 300 210 45 20)" = "000000" ] || fail "the first slide was not taken away"
     xdotool key space
-    expect_exit_zero "$pid" 2
+    expect_exit_zero "$pid" 3
     [ -f "$CORVESSA_DRIVES/c/sstemp/red.bmp" ] && [ -f "$CORVESSA_DRIVES/c/sstemp/list.dat" ] \
       || fail "the unpacked files did not stay in the cache"
     ;;
@@ -235,7 +235,7 @@ case "$case_name" in
     sleep 0.3
     [ "$("$probe" geometry "$win")" = "203 213 393 174" ] || fail "window at $("$probe" geometry "$win")"
     "$probe" close "$win"
-    expect_exit_zero "$pid" 2
+    expect_exit_zero "$pid" 3
     ;;
   *)
     fail "unknown scenario"
