@@ -9,8 +9,10 @@
 // others' load on this shared machine falls on all alike; an extraction's output folder is
 // emptied before it, untimed. Reported per command: the median wall time, the median CPU
 // time (user + system, which the other users of the machine disturb less), their spread, and
-// the largest peak resident size. A peer that is absent (not built, not installed) is skipped
-// with a note. Rounds: 9, or the first argument.
+// the largest peak resident size. For GIF loading the ratio is also given net of each
+// harness's own start (the same program run with no file), which a saver that loads many
+// pictures in one process pays once. A peer that is absent (not built, not installed) is
+// skipped with a note. Rounds: 9, or the first argument.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -134,6 +136,23 @@ void PrintRatio(const std::vector<TCommand>& commands, const std::string& ours, 
                 goal ? "   goal: " : "", goal ? goal : "");
 }
 
+// The ratio of two commands' times after each has the time of its own program run with no
+// file taken off: what loading the picture costs, without the start of the process.
+void PrintNetRatio(const std::vector<TCommand>& commands, const std::vector<TCommand>& starts, const std::string& ours,
+                   const std::string& peer, const char* goal)
+{
+    const TCommand *a = Find(commands, ours), *b = Find(commands, peer);
+    const TCommand *a0 = Find(starts, ours), *b0 = Find(starts, peer);
+    if (!a || !b || !a0 || !b0) return;
+    auto net = [](const TCommand& c, const TCommand& start, bool cpu) {
+        return cpu ? Median(c.Cpu) - Median(start.Cpu) : Median(c.Wall) - Median(start.Wall);
+    };
+    std::printf("  %-44s wall %5.2fx  cpu %5.2fx  (starts: %.0f / %.0f ms cpu)%s%s\n",
+                (ours + " / " + peer + ", net of start").c_str(), net(*a, *a0, false) / net(*b, *b0, false),
+                net(*a, *a0, true) / net(*b, *b0, true), Median(a0->Cpu) * 1e3, Median(b0->Cpu) * 1e3,
+                goal ? "   goal: " : "", goal ? goal : "");
+}
+
 void GifRatios(const fs::path& root, int rounds)
 {
     std::printf("\nGIF loading, whole process, %d rounds\n", rounds);
@@ -141,6 +160,14 @@ void GifRatios(const fs::path& root, int rounds)
         file.Path = root / (std::string(file.Name) + ".gif");
         bench_gif::WriteGif(file);
     }
+    // Each harness with no file: the start and end of its process alone.
+    std::vector<TCommand> starts;
+    starts.push_back({"corvessa gif_load", {PEER_GIF_LOAD}, {}, {}, {}, 0, false});
+    if (Runnable(PEER_WUFFS)) starts.push_back({"wuffs", {PEER_WUFFS}, {}, {}, {}, 0, false});
+    starts.push_back({"giflib", {PEER_GIFLIB}, {}, {}, {}, 0, false});
+    RunRounds(starts, rounds);
+    std::printf("process start alone (no file):\n");
+    PrintTable(starts);
     for (const bench_gif::TBenchFile& file : bench_gif::Files) {
         const std::string path = file.Path.string();
         std::vector<TCommand> commands;
@@ -155,6 +182,7 @@ void GifRatios(const fs::path& root, int rounds)
         PrintRatio(commands, "corvessa gif_load", "wuffs", "1.00x or less");
         PrintRatio(commands, "corvessa gif_load", "giflib", nullptr);
         PrintRatio(commands, "corvessa-gif info", "wuffs", nullptr);
+        PrintNetRatio(commands, starts, "corvessa gif_load", "wuffs", "1.00x or less");
     }
 }
 
