@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Exception.h"
-#include "platform/Stream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/Stream.h"
 
 struct z_stream_s;
 

@@ -7,14 +7,15 @@
 
 #include "archive/DecompressionStream.h"
 #include "archive/ShownText.h"
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/FileStream.h"
-#include "platform/Format.h"
-#include "platform/MemoryBudget.h"
-#include "platform/MemoryStream.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/core/Published.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/MemoryStream.h"
 
 namespace ZLIBArchive {
 
@@ -100,7 +101,11 @@ bool TZLBArchive::OpenArchive(const std::string& path)
     if (path.empty()) return false;
     FArchiveName = path;
     std::unique_ptr<TFileStream> file;
-    try {
+    {
+        TScopeExit undo([&] {
+            file.reset();
+            ClearState();
+        });
         if (!FileExists(path)) throw Exception("Archive file not found");
         try {
             file = std::make_unique<TFileStream>(path, fmOpenRead | fmShareExclusive);
@@ -108,10 +113,7 @@ bool TZLBArchive::OpenArchive(const std::string& path)
             throw Exception(Format("Unable to open file (%s)", {EscapeControls(path)}));
         }
         LoadArchive(*file);
-    } catch (...) {
-        file.reset();
-        ClearState();
-        throw;
+        undo.Dismiss();
     }
     try {
         LoadFileList(*file);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "archive/ArchiveRecords.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class TStream;
 class TStrings;

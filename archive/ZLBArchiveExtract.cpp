@@ -10,11 +10,11 @@
 #include "archive/MemberName.h"
 #include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/FileStream.h"
-#include "platform/Format.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FileStream.h"
 
 namespace ZLIBArchive {
 

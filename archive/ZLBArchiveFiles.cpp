@@ -1,8 +1,8 @@
 // TZLBArchive's file helpers, which no reading operation calls.
 #include "archive/ZLBArchive.h"
-#include "platform/FileFunctions.h"
-#include "platform/FilePaths.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FilePaths.h"
 
 namespace ZLIBArchive {
 

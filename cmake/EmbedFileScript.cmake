@@ -9,7 +9,7 @@ string(REPEAT "[0-9a-f]" 64 line)
 string(REGEX REPLACE "(${line})" "\\1\n" hex "${hex}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE ${OUT} "// Generated from ${IN}; do not edit.
-#include \"platform/Resources.h\"
+#include \"platform/core/Resources.h\"
 namespace {
 const unsigned char data[] = {
 ${bytes}0};

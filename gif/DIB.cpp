@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/MemoryStream.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace GIFImage {
@@ -16,13 +17,12 @@ void TDIBHeader::Put16(int offset, uint16_t value)
 
 void TDIBHeader::Put32(int offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) FBlock[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    StoreLE32(&FBlock[offset], value);
 }
 
 uint32_t TDIBHeader::Get32(int offset) const
 {
-    return FBlock[offset] | FBlock[offset + 1] << 8 | FBlock[offset + 2] << 16 |
-           static_cast<uint32_t>(FBlock[offset + 3]) << 24;
+    return LoadLE32(&FBlock[offset]);
 }
 
 void TDIBHeader::SetInfo(int32_t width, int32_t height, int bitCount, uint32_t colorsUsed)

@@ -2,7 +2,7 @@
 // Copies a whole bitmap into a rectangle of a device context with a raster operation,
 // realizing the bitmap's palette on the destination and choosing the stretch mode when the
 // sizes differ. Frame composition and painting draw every bitmap through here.
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 
 class TBitmap;

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "gif/GIFFrame.h"
-#include "platform/MemoryBudget.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
 

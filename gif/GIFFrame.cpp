@@ -3,7 +3,7 @@
 #include "gif/DIB.h"
 #include "gif/GIFImage.h"
 #include "gif/LZWDecoder.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace GIFImage {

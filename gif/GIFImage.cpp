@@ -2,13 +2,14 @@
 // what completes a load. Reading is in GIFReader.cpp.
 #include "gif/GIFImage.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Filer.h"
-#include "platform/MemoryStream.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Published.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ColorProperty.h"
+#include "platform/graphics/GraphicBytes.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/Window.h"
 #include "timer/TimerEx.h"
@@ -102,7 +103,7 @@ TGIFImage::TGIFImage(TComponent* owner)
 {
     SetBounds(Left(), Top(), 105, 105);
     FControlStyle &= ~csOpaque;
-    FAnimationTimer = std::make_unique<TTimerEx>(this);
+    FAnimationTimer = new TTimerEx(this);
     FAnimationTimer->SetEnabled(false);
     FAnimationTimer->SetOnTimer([this](TObject* sender) { AnimationTick(sender); });
 }
@@ -111,7 +112,10 @@ TGIFImage::~TGIFImage()
 {
     *FAlive = false;
     ClearFrames();
-    FAnimationTimer.reset();
+    // The parts list releases the timer after this destructor, when nothing of the control
+    // but its component base is left: from here on, a tick must not reach it.
+    FAnimationTimer->SetEnabled(false);
+    FAnimationTimer->SetOnTimer(nullptr);
     FWorkStream.reset();
     FDataStream.reset();
     FFirstFrameCache.reset();
@@ -249,10 +253,7 @@ void TGIFImage::DefineProperties(TFiler& filer)
 
 void TGIFImage::ReadData(TStream& stream)
 {
-    uint8_t prefix[4];
-    stream.ReadBuffer(prefix, sizeof prefix);
-    const auto length =
-        static_cast<int32_t>(prefix[0] | prefix[1] << 8 | prefix[2] << 16 | static_cast<uint32_t>(prefix[3]) << 24);
+    const int32_t length = ReadSizedBlockLength(stream);
     if (length <= 0) return;
     FDataStream->Clear();
     FDataStream->CopyFrom(stream, length);
@@ -260,11 +261,7 @@ void TGIFImage::ReadData(TStream& stream)
 
 void TGIFImage::WriteData(TStream& stream)
 {
-    const auto length = static_cast<uint32_t>(FDataStream->Size());
-    const uint8_t prefix[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    stream.WriteBuffer(prefix, sizeof prefix);
-    if (length > 0) stream.WriteBuffer(FDataStream->Memory(), static_cast<int32_t>(length));
+    WriteSizedBlock(stream, FDataStream->Memory(), FDataStream->Size());
 }
 
 bool TGIFImage::InUse() const

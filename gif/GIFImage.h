@@ -19,8 +19,9 @@
 // window's thread; the paint message starts the timer when the picture should play.
 //
 // Ownership: the control owns its frames (slots 1 to 256), both memory streams, the
-// composite bitmaps, the first-frame copy and AnimationTimer, and releases them in its
-// destructor.
+// composite bitmaps and the first-frame copy, and releases them in its destructor.
+// AnimationTimer is one of the control's parts, owned through the parts list as every
+// part is; the destructor only silences it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,8 @@
 
 #include "gif/GIFFrame.h"
 #include "gif/GIFTypes.h"
-#include "platform/Thread.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/threads/Thread.h"
 #include "platform/ui/GraphicControl.h"
 
 class TBitmap;
@@ -244,7 +245,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FRepainting = false;
     bool FStretched = false;
-    std::unique_ptr<TTimerEx> FAnimationTimer;  // created with this control as its owner
+    TTimerEx* FAnimationTimer;  // a part of this control: owned by its parts list
 
     // Parser state: the graphic control extension waiting for the next image, and the
     // logical screen size from the screen descriptor.

@@ -5,6 +5,7 @@
 
 #include "gif/DrawBitmap.h"
 #include "gif/GIFImage.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/WinControl.h"
@@ -52,17 +53,6 @@ public:
 private:
     HWND FWindow;
     HDC FDC;
-};
-
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& FFlag;
 };
 
 }  // namespace
@@ -170,7 +160,8 @@ void TGIFImage::Repaint()
 {
     TWinControl* parent = Parent();
     if (!parent || FRepainting || !FVisible || !parent->HandleAllocated()) return;
-    TFlagGuard repainting(FRepainting);
+    FRepainting = true;
+    TScopeExit repainted([this] { FRepainting = false; });
     const HWND window = parent->Handle();
     TWindowDC screen(window);
     const TRect r = OffsetRect(DestRect(), Left(), Top());

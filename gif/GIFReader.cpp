@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "gif/GIFImage.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/MemoryBudget.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
 

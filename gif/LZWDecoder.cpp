@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "gif/GIFFrame.h"
 #include "gif/FrameRows.h"
+#include "gif/GIFFrame.h"
 #include "gif/GIFImage.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
 

@@ -29,7 +29,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "layouts", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "shell", "tools"))
 sys.dont_write_bytecode = True  # leave no cache folder beside the logo script
 from make_logo import lzw, median_cut, sub_blocks  # noqa: E402  the GIF coder and palette maker
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

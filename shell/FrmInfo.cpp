@@ -1,7 +1,7 @@
 #include "shell/FrmInfo.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 

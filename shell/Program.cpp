@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "shell/FrmInfo.h"

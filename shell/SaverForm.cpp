@@ -2,8 +2,8 @@
 
 #include "archive/ZLBArchive.h"
 #include "gif/GIFImage.h"
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListBox.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/FileStream.h"
-#include "platform/StringList.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FileStream.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the show puts a slide on its window. Kept apart from the window so that tools can
 // say where a slide would land on a screen the show is not running on.
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 // While the show runs, slides stand this far above the window's centre, and the logo's
 // centre this far above the window's bottom.

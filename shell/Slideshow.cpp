@@ -4,10 +4,11 @@
 
 #include "archive/ZLBArchive.h"
 #include "gif/GIFImage.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/FilePaths.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FilePaths.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Image.h"
@@ -20,19 +21,7 @@
 const char* const CacheFolder = "c:\\sstemp\\";
 const char* const ArchiveExtension = ".pak";
 
-namespace {
-
-// Only a to z change: the test must not depend on the user's locale.
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-}  // namespace
-
-bool IsGIFSlide(const std::string& path) { return AsciiUpper(ExtractFileExt(path)) == ".GIF"; }
+bool IsGIFSlide(const std::string& path) { return UpperCase(ExtractFileExt(path)) == ".GIF"; }
 
 std::string ArchivePathFor(const std::string& programPath) { return ChangeFileExt(programPath, ArchiveExtension); }
 

@@ -1,7 +1,7 @@
 #include <exception>
 #include <iostream>
 
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/ui/Backend.h"
 #include "shell/Program.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Published.h"
 #include "platform/ui/Application.h"
 #include "timer/TimerThread.h"
 
@@ -26,30 +26,6 @@ private:
     std::shared_ptr<bool> FAlive;
 };
 
-// OnTimer goes through SetOnTimer rather than straight into the member, because assigning
-// it re-arms the timer and the worker may be reading it.
-TPropInfo OnTimerProperty()
-{
-    TPropInfo p;
-    p.Name = "OnTimer";
-    p.Set = [](TObject& o, const TLayoutValue& v, TComponent* root) {
-        auto& timer = static_cast<TTimerEx&>(o);
-        std::any bound = published_detail::BindHandler(root, v, "OnTimer");
-        const auto* handler = std::any_cast<TNotifyEvent>(&bound);
-        if (!handler) throw ELayoutError("Handler " + v.text + " does not fit event OnTimer");
-        timer.SetHandlerName("OnTimer", v.text);
-        timer.SetOnTimer(*handler);
-    };
-    p.Get = [](const TObject& o) {
-        return TLayoutValue::OfIdent(static_cast<const TTimerEx&>(o).HandlerName("OnTimer"));
-    };
-    p.Stored = [](const TObject& o) {
-        const auto& timer = static_cast<const TTimerEx&>(o);
-        return static_cast<bool>(timer.OnTimer()) && !timer.HandlerName("OnTimer").empty();
-    };
-    return p;
-}
-
 }  // namespace
 
 const TClassInfo& TTimerEx::StaticClassInfo()
@@ -66,7 +42,9 @@ const TClassInfo& TTimerEx::StaticClassInfo()
             &TTimerEx::ThreadPriority, &TTimerEx::SetThreadPriority, tpNormal));
         i.Add(BoolProperty<TTimerEx>("ThreadSafe", &TTimerEx::ThreadSafe, &TTimerEx::SetThreadSafe, false,
                                      Stored::Always));
-        i.Add(OnTimerProperty());
+        // Through SetOnTimer, because assigning the handler re-arms the timer and the worker
+        // may be reading it.
+        i.Add(EventProperty<TTimerEx, TNotifyEvent>("OnTimer", &TTimerEx::OnTimer, &TTimerEx::SetOnTimer));
         return i;
     }();
     return info;

@@ -25,8 +25,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Component.h"
-#include "platform/Thread.h"
+#include "platform/core/Component.h"
+#include "platform/threads/Thread.h"
 #include "platform/ui/Window.h"
 
 class TTimerThread;

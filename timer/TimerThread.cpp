@@ -3,7 +3,8 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/Synchronize.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/threads/Synchronize.h"
 #include "timer/TimerEx.h"
 
 namespace {
@@ -66,10 +67,7 @@ TTimerThread::~TTimerThread()
 
 void TTimerThread::Execute()
 {
-    struct EndMark {
-        TTimerThread* thread;
-        ~EndMark() { thread->MarkBodyEnded(); }
-    } endMark{this};
+    TScopeExit endMark([this] { MarkBodyEnded(); });
 
     TakeOwnerPriority();
     do {
@@ -126,10 +124,7 @@ void TTimerThread::ServeOnMainThread(const std::function<void()>& work)
 {
     if (FStopping) return;
     FInHandOver = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FInHandOver};
+    TScopeExit handedOver([this] { FInHandOver = false; });
     work();
 }
 

@@ -22,7 +22,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Thread.h"
+#include "platform/threads/Thread.h"
 
 class TTimerEx;
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
-#include "platform/HostPath.h"
+#include "platform/core/Exception.h"
+#include "platform/files/HostPath.h"
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@
 
 #include "bench/gif/BenchGifFiles.h"
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 
 namespace fs = std::filesystem;
 

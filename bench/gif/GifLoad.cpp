@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@
 
 #include "bench/gif/BenchAnimation.h"
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"

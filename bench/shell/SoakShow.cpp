@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"

@@ -49,7 +49,7 @@
 #include <jpeglib.h>
 
 #include "bench/support/PictureArchive.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/graphics/Picture.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"

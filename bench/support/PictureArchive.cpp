@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "archive/ZLBArchive.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 
 extern char** environ;
 

@@ -22,8 +22,8 @@
 
 #include "archive/ZLBArchive.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "platform/Exception.h"
-#include "platform/HostPath.h"
+#include "platform/core/Exception.h"
+#include "platform/files/HostPath.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/support/PictureTarget.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/MemoryBudget.h"
 #include "platform/graphics/Bitmap.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/support/PictureTarget.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/MemoryBudget.h"
 #include "platform/graphics/EmfConverter.h"
 #include "platform/graphics/Metafile.h"
 

@@ -7,8 +7,8 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "gif/GIFImage.h"
-#include "platform/MemoryBudget.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
 using namespace GIFImage;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/support/PictureTarget.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/MemoryBudget.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/JPEGImage.h"
 

@@ -23,7 +23,7 @@
 #include "gif/GIFFrame.h"
 #include "gif/GIFImage.h"
 #include "gif/LZWDecoder.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 
 using namespace GIFImage;
 

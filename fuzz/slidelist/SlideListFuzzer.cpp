@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "platform/HostPath.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
+#include "platform/files/HostPath.h"
 #include "platform/ui/Timer.h"
 #include "shell/SlideList.h"
 

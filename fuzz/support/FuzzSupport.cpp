@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"

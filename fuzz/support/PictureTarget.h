@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz/support/PictureTarget.h"
-#include "platform/MemoryBudget.h"
-#include "platform/graphics/WmfConverter.h"
+#include "platform/core/MemoryBudget.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/WmfConverter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 
 // Draws the whole of image (32 bits) into rect of dest, scaled by repeating or dropping pixels

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/BmpFormat.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/GraphicBytes.h"
 
 class TBitmap::TBitmapCanvas : public TCanvas {
 public:
@@ -294,9 +295,7 @@ void TBitmap::Assign(const TPersistent* source)
 
 void TBitmap::ReadData(TStream& stream)
 {
-    uint8_t prefix[4];
-    stream.ReadBuffer(prefix, sizeof prefix);
-    const auto length = static_cast<int32_t>(prefix[0] | prefix[1] << 8 | prefix[2] << 16 | static_cast<uint32_t>(prefix[3]) << 24);
+    const int32_t length = ReadSizedBlockLength(stream);
     if (length <= 0) {
         Assign(nullptr);
         return;
@@ -311,9 +310,5 @@ void TBitmap::WriteData(TStream& stream) const
 {
     TMemoryStream data;
     SaveToStream(data);
-    const auto length = static_cast<uint32_t>(data.Size());
-    const uint8_t prefix[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    stream.WriteBuffer(prefix, sizeof prefix);
-    if (length > 0) stream.WriteBuffer(data.Memory(), static_cast<int32_t>(length));
+    WriteSizedBlock(stream, data.Memory(), data.Size());
 }

@@ -5,18 +5,16 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
-#include "platform/Stream.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/BmpFormat.h"
 
 namespace {
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 struct THeader {
     int64_t Start = 0;      // stream position of the file's first byte
@@ -58,14 +56,14 @@ void ReadFileHeader(TStream& stream, THeader& h)
     h.Available = stream.Size() - h.Start;
     ReadBytes(stream, b, sizeof b);
     if (b[0] != 'B' || b[1] != 'M') Invalid();
-    h.PixelOffset = U32(b + 10);  // the size and reserved fields are not trusted
+    h.PixelOffset = LoadLE32(b + 10);  // the size and reserved fields are not trusted
 }
 
 void ReadInfoHeader(TStream& stream, THeader& h)
 {
     uint8_t b[124] = {};
     ReadBytes(stream, b, 4);
-    h.HeaderSize = U32(b);
+    h.HeaderSize = LoadLE32(b);
     const uint32_t size = h.HeaderSize;
     const bool known = size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124 ||
                        size == 16 || size == 64;
@@ -74,23 +72,23 @@ void ReadInfoHeader(TStream& stream, THeader& h)
     h.Core = size == 12;
     h.Os2 = size == 16 || size == 64;
     if (h.Core) {
-        h.Width = U16(b + 4);
-        h.Height = U16(b + 6);
-        h.Planes = U16(b + 8);
-        h.Bits = U16(b + 10);
+        h.Width = LoadLE16(b + 4);
+        h.Height = LoadLE16(b + 6);
+        h.Planes = LoadLE16(b + 8);
+        h.Bits = LoadLE16(b + 10);
     } else {
-        h.Width = static_cast<int32_t>(U32(b + 4));
-        const auto height = static_cast<int32_t>(U32(b + 8));
+        h.Width = static_cast<int32_t>(LoadLE32(b + 4));
+        const auto height = static_cast<int32_t>(LoadLE32(b + 8));
         h.TopDown = height < 0;
         h.Height = std::abs(static_cast<int64_t>(height));
-        h.Planes = U16(b + 12);
-        h.Bits = U16(b + 14);
-        h.Compression = U32(b + 16);
-        h.ImageSize = U32(b + 20);
-        h.ColorsUsed = U32(b + 32);
+        h.Planes = LoadLE16(b + 12);
+        h.Bits = LoadLE16(b + 14);
+        h.Compression = LoadLE32(b + 16);
+        h.ImageSize = LoadLE32(b + 20);
+        h.ColorsUsed = LoadLE32(b + 32);
         if (size >= 52)
-            for (int i = 0; i < 3; ++i) h.Masks[i] = U32(b + 40 + 4 * i);
-        if (size >= 56) h.Masks[3] = U32(b + 52);
+            for (int i = 0; i < 3; ++i) h.Masks[i] = LoadLE32(b + 40 + 4 * i);
+        if (size >= 56) h.Masks[3] = LoadLE32(b + 52);
     }
     h.TablePosition = 14 + size;
 }
@@ -118,7 +116,7 @@ void ReadMasks(TStream& stream, THeader& h)
         const int count = h.Compression == BI_ALPHABITFIELDS ? 4 : 3;
         uint8_t b[16];
         ReadBytes(stream, b, 4 * count);
-        for (int i = 0; i < count; ++i) h.Masks[i] = U32(b + 4 * i);
+        for (int i = 0; i < count; ++i) h.Masks[i] = LoadLE32(b + 4 * i);
         h.TablePosition += 4 * count;
     }
     if (!bitfields) {
@@ -208,7 +206,7 @@ void DecodeRow(const THeader& h, const uint8_t* row, TSurface& surface, int y)
         const TChannel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]);
         uint32_t* out = surface.Pixels32(y);
         for (int x = 0; x < width; ++x) {
-            const uint32_t p = h.Bits == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+            const uint32_t p = h.Bits == 16 ? LoadLE16(row + 2 * x) : LoadLE32(row + 4 * x);
             out[x] = red(p) << 16 | green(p) << 8 | blue(p);
         }
     }

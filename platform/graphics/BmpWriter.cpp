@@ -2,7 +2,7 @@
 // bottom-up.
 #include <vector>
 
-#include "platform/Stream.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/BmpFormat.h"
 
 namespace {

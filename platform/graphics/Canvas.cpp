@@ -1,6 +1,6 @@
 #include "platform/graphics/Canvas.h"
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Graphic.h"
 
 void TBrush::SetColor(TColor color)

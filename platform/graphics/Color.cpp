@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/Convert.h"
+#include "platform/core/Convert.h"
 
 namespace {
 // The classic desktop scheme, by system colour index.

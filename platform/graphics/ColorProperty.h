@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Published.h"
+#include "platform/core/Published.h"
 #include "platform/graphics/Color.h"
 
 namespace published_detail {

@@ -8,8 +8,9 @@
 
 #include <emf2svg.h>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/core/MemoryBudget.h"
 
 namespace {
 constexpr uint32_t EMR_HEADER = 1;
@@ -20,16 +21,9 @@ constexpr double HundredthsOfMmPerInch = 2540;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Metafile is not valid"); }
 
-uint32_t U32(const std::string& s, size_t at)
-{
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 | static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
-}
+uint32_t U32(const std::string& s, size_t at) { return LoadLE32(reinterpret_cast<const uint8_t*>(s.data() + at)); }
 int32_t I32(const std::string& s, size_t at) { return static_cast<int32_t>(U32(s, at)); }
-void SetU32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+void SetU32(std::string& s, size_t at, uint32_t v) { StoreLE32(reinterpret_cast<uint8_t*>(s.data() + at), v); }
 
 // The file up to and including its end record; every record checked to lie inside it.
 size_t RecordsLength(const std::string& file)

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Convert.h"
-#include "platform/Published.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Published.h"
 #include "platform/graphics/ColorProperty.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/graphics/Color.h"
 #include "platform/text/FontEngine.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Surface.h"
 

@@ -1,7 +1,7 @@
 #include "platform/graphics/Graphic.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/FileStream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/files/FileStream.h"
 
 const TClassInfo& TGraphic::StaticClassInfo()
 {

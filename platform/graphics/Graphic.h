@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 
 class TCanvas;

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
-#include "platform/Stream.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/files/Stream.h"
 
 std::string ReadBytes(TStream& stream, int64_t count)
 {
@@ -20,20 +21,24 @@ std::string ReadRemainingBytes(TStream& stream)
     return ReadBytes(stream, stream.Size() - stream.Position());
 }
 
-std::string ReadSizedBlock(TStream& stream)
+int32_t ReadSizedBlockLength(TStream& stream)
 {
     uint8_t prefix[4];
     stream.ReadBuffer(prefix, sizeof prefix);
-    const auto length = static_cast<int32_t>(prefix[0] | prefix[1] << 8 | prefix[2] << 16 |
-                                             static_cast<uint32_t>(prefix[3]) << 24);
-    return ReadBytes(stream, length);
+    return static_cast<int32_t>(LoadLE32(prefix));
+}
+
+std::string ReadSizedBlock(TStream& stream) { return ReadBytes(stream, ReadSizedBlockLength(stream)); }
+
+void WriteSizedBlock(TStream& stream, const void* bytes, int64_t length)
+{
+    uint8_t prefix[4];
+    StoreLE32(prefix, static_cast<uint32_t>(length));
+    stream.WriteBuffer(prefix, sizeof prefix);
+    if (length > 0) stream.WriteBuffer(bytes, static_cast<int32_t>(length));
 }
 
 void WriteSizedBlock(TStream& stream, const std::string& bytes)
 {
-    const auto length = static_cast<uint32_t>(bytes.size());
-    const uint8_t prefix[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    stream.WriteBuffer(prefix, sizeof prefix);
-    if (length > 0) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(length));
+    WriteSizedBlock(stream, bytes.data(), static_cast<int64_t>(bytes.size()));
 }

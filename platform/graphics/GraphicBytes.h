@@ -17,3 +17,6 @@ std::string ReadBytes(TStream& stream, int64_t count);
 // bytes.
 std::string ReadSizedBlock(TStream& stream);
 void WriteSizedBlock(TStream& stream, const std::string& bytes);
+void WriteSizedBlock(TStream& stream, const void* bytes, int64_t length);
+// The length that starts a sized block, for readers that take the bytes themselves.
+int32_t ReadSizedBlockLength(TStream& stream);

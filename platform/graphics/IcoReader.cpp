@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Exception.h"
-#include "platform/Stream.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/GraphicBytes.h"
 #include "platform/graphics/IcoFormat.h"
 #include "platform/graphics/PngDecoder.h"
@@ -19,15 +20,13 @@ constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A
     throw EInvalidGraphic("Icon image is not valid (" + reason + ")");
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint32_t BigU32(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 // The image count of a valid header.
 int CheckHeader(const uint8_t* header)
 {
-    if (U16(header) != 0 || U16(header + 2) != 1) Invalid("not an icon file");
-    const int count = U16(header + 4);
+    if (LoadLE16(header) != 0 || LoadLE16(header + 2) != 1) Invalid("not an icon file");
+    const int count = LoadLE16(header + 4);
     if (count == 0) Invalid("the file holds no images");
     return count;
 }
@@ -40,7 +39,7 @@ struct TEntry {
 TEntry EntryAt(const uint8_t* directory, int index)
 {
     const uint8_t* p = directory + EntryBytes * static_cast<uint64_t>(index);
-    return {U32(p + 12), U32(p + 8)};
+    return {LoadLE32(p + 12), LoadLE32(p + 8)};
 }
 
 std::string ImageName(int index) { return "image " + std::to_string(index + 1); }
@@ -85,15 +84,15 @@ TShape ExaminePng(const uint8_t* p, uint64_t size)
 TShape ExamineDib(const uint8_t* p, uint64_t size)
 {
     TShape shape;
-    if (size < 40 || U32(p) < 40 || U32(p) > size) {
+    if (size < 40 || LoadLE32(p) < 40 || LoadLE32(p) > size) {
         shape.Problem = "has a bad header";
         return shape;
     }
-    const auto width = static_cast<int32_t>(U32(p + 4));
-    const auto doubledHeight = static_cast<int32_t>(U32(p + 8));
-    const int bits = U16(p + 14);
-    const uint32_t compression = U32(p + 16);
-    const uint32_t colorsUsed = U32(p + 32);
+    const auto width = static_cast<int32_t>(LoadLE32(p + 4));
+    const auto doubledHeight = static_cast<int32_t>(LoadLE32(p + 8));
+    const int bits = LoadLE16(p + 14);
+    const uint32_t compression = LoadLE32(p + 16);
+    const uint32_t colorsUsed = LoadLE32(p + 32);
     if (width <= 0 || doubledHeight < 2) {
         shape.Problem = "has a bad header";
         return shape;
@@ -109,7 +108,7 @@ TShape ExamineDib(const uint8_t* p, uint64_t size)
     shape.Width = static_cast<uint64_t>(width);
     shape.Height = static_cast<uint64_t>(doubledHeight / 2);
     shape.Bits = bits;
-    shape.TableOffset = U32(p);
+    shape.TableOffset = LoadLE32(p);
     shape.Colors = colorsUsed != 0 ? colorsUsed : bits <= 8 ? 1u << bits : 0;
     if (shape.Colors > 256) {
         shape.Problem = "has a bad header";

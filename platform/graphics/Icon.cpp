@@ -1,8 +1,8 @@
 #include "platform/graphics/Icon.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Stream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/AlphaBlit.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"

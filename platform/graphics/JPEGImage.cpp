@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Stream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicBytes.h"

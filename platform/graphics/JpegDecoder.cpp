@@ -8,9 +8,10 @@
 
 #include <jpeglib.h>
 
-#include "platform/Exception.h"
-#include "platform/Format.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/core/ScopeExit.h"
 
 namespace {
 // Real progressive files use about ten scans. Each scan walks the whole picture, so a file
@@ -54,12 +55,9 @@ public:
         FErrors.Public.error_exit = ErrorExit;
         FErrors.Public.output_message = OutputMessage;
         FProgress.progress_monitor = CountScans;
-        try {
-            Run([this] { jpeg_create_decompress(&FInfo); });
-        } catch (...) {
-            jpeg_destroy_decompress(&FInfo);
-            throw;
-        }
+        TScopeExit undo([this] { jpeg_destroy_decompress(&FInfo); });
+        Run([this] { jpeg_create_decompress(&FInfo); });
+        undo.Dismiss();
         FInfo.progress = &FProgress;
     }
     ~TDecompressor() { jpeg_destroy_decompress(&FInfo); }

@@ -3,12 +3,12 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ClassInfo.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/FilePaths.h"
-#include "platform/Filer.h"
-#include "platform/Stream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
+#include "platform/files/FilePaths.h"
+#include "platform/files/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/JPEGImage.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/graphics/Graphic.h"
 
 class TBitmap;

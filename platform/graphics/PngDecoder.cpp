@@ -6,8 +6,8 @@
 
 #include <png.h>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryBudget.h"
 
 namespace {
 struct TSource {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryBudget.h"
 
 namespace {
 // From this size on, pixels are mapped from the system rather than taken from the heap.

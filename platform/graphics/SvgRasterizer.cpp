@@ -3,8 +3,8 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryBudget.h"
 
 namespace {
 struct TReleaseHandle {

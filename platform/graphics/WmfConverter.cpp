@@ -10,8 +10,10 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/core/MemoryBudget.h"
+#include "platform/core/ScopeExit.h"
 
 namespace {
 constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
@@ -85,27 +87,23 @@ bool Draws(uint16_t function)
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Metafile is not valid"); }
 
-uint16_t GetU16(const std::string& s, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
-}
+uint16_t GetU16(const std::string& s, size_t at) { return LoadLE16(reinterpret_cast<const uint8_t*>(s.data() + at)); }
 int16_t GetI16(const std::string& s, size_t at) { return static_cast<int16_t>(GetU16(s, at)); }
-uint32_t GetU32(const std::string& s, size_t at) { return GetU16(s, at) | static_cast<uint32_t>(GetU16(s, at + 2)) << 16; }
+uint32_t GetU32(const std::string& s, size_t at) { return LoadLE32(reinterpret_cast<const uint8_t*>(s.data() + at)); }
 
 void PutU16(std::string& s, uint32_t v)
 {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
+    uint8_t bytes[2];
+    StoreLE16(bytes, static_cast<uint16_t>(v));
+    s.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 void PutU32(std::string& s, uint32_t v)
 {
-    PutU16(s, v & 0xFFFF);
-    PutU16(s, v >> 16);
+    uint8_t bytes[4];
+    StoreLE32(bytes, v);
+    s.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
-void SetU32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+void SetU32(std::string& s, size_t at, uint32_t v) { StoreLE32(reinterpret_cast<uint8_t*>(s.data() + at), v); }
 
 struct TRectF {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -287,16 +285,12 @@ public:
         const unsigned long flags =
             WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         const wmf_error_t created = wmf_api_create(&FApi, flags, &options);
-        if (created != wmf_E_None) {
+        TScopeExit undo([this] {
             if (FApi) wmf_api_destroy(FApi);
-            Check(created);
-        }
-        try {
-            Check(wmf_mem_open(FApi, reinterpret_cast<unsigned char*>(FFile.data()), static_cast<long>(FFile.size())));
-        } catch (...) {
-            wmf_api_destroy(FApi);
-            throw;
-        }
+        });
+        Check(created);
+        Check(wmf_mem_open(FApi, reinterpret_cast<unsigned char*>(FFile.data()), static_cast<long>(FFile.size())));
+        undo.Dismiss();
     }
     ~TWmfPlayer() { wmf_api_destroy(FApi); }
     TWmfPlayer(const TWmfPlayer&) = delete;

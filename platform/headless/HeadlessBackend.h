@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Backend.h"
 
 class TSurface;

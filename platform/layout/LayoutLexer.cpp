@@ -3,8 +3,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
 
 void RaiseLayoutError(int line, const std::string& what)
 {

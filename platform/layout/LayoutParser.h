@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LayoutValue.h"
+#include "platform/core/LayoutValue.h"
 
 struct TLayoutProperty {
     std::string name;  // dotted for a sub-object's property

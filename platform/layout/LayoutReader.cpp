@@ -4,13 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Component.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/Filer.h"
-#include "platform/MemoryStream.h"
-#include "platform/Resources.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Resources.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/layout/LayoutLexer.h"
 #include "platform/layout/LayoutParser.h"
 
@@ -64,15 +65,12 @@ public:
         CheckRootClass(tree);
         FRoot->SetLoading(true);
         FLoading.push_back(FRoot);
-        try {
-            if (!tree.name.empty()) AtLine(tree.line, [&] { FRoot->SetName(tree.name); });
-            ApplyProperties(*FRoot, tree);
-            for (const auto& child : tree.children) ReadPart(child, FRoot);
-            for (TComponent* c : FLoading) c->Loaded();
-        } catch (...) {
-            Release();
-            throw;
-        }
+        TScopeExit undo([this] { Release(); });
+        if (!tree.name.empty()) AtLine(tree.line, [&] { FRoot->SetName(tree.name); });
+        ApplyProperties(*FRoot, tree);
+        for (const auto& child : tree.children) ReadPart(child, FRoot);
+        for (TComponent* c : FLoading) c->Loaded();
+        undo.Dismiss();
     }
 
 private:

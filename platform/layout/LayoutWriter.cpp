@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Component.h"
-#include "platform/Filer.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Filer.h"
+#include "platform/files/MemoryStream.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/sdl/SdlKeys.h"

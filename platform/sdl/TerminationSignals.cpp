@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 namespace {
 

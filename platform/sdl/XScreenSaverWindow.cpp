@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 #if defined(__linux__) && __has_include(<X11/Xlib.h>)
 #include <SDL2/SDL.h>

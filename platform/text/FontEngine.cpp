@@ -6,7 +6,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/text/CodePage1252.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontMatcher.h"

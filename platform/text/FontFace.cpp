@@ -6,7 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/Synchronize.h"
+#include "platform/core/Exception.h"
+#include "platform/threads/Synchronize.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlClasses.h"

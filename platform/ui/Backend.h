@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/ui/Messages.h"
 
 struct TWindow;

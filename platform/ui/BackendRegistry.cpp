@@ -1,7 +1,7 @@
 #include <mutex>
 
-#include "platform/Exception.h"
-#include "platform/Synchronize.h"
+#include "platform/core/Exception.h"
+#include "platform/threads/Synchronize.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/WindowSystem.h"
 

@@ -2,26 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/graphics/ColorProperty.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSystem.h"
-
-namespace {
-// Counts a dispatch into a control, so that releasing it is put off until it returns.
-class DispatchGuard {
-public:
-    explicit DispatchGuard(int& depth) : FDepth(depth) { ++FDepth; }
-    ~DispatchGuard() { --FDepth; }
-    DispatchGuard(const DispatchGuard&) = delete;
-    DispatchGuard& operator=(const DispatchGuard&) = delete;
-private:
-    int& FDepth;
-};
-}  // namespace
 
 const TClassInfo& TControl::StaticClassInfo()
 {
@@ -191,7 +179,9 @@ void TControl::Update()
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TMessage message{msg, wParam, lParam, 0};
-    DispatchGuard guard(FDispatchDepth);
+    // Releasing the control is put off while a dispatch into it runs.
+    ++FDispatchDepth;
+    TScopeExit dispatched([this] { --FDispatchDepth; });
     WndProc(message);
     return message.Result;
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ClassInfo.h"
-#include "platform/Component.h"
-#include "platform/Types.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/ControlTypes.h"

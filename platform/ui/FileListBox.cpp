@@ -1,10 +1,10 @@
 #include "platform/ui/FileListBox.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/FilePaths.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Published.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FilePaths.h"
 
 const TClassInfo& TFileListBox::StaticClassInfo()
 {

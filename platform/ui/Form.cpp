@@ -1,8 +1,9 @@
 #include "platform/ui/Form.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
-#include "platform/Resources.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
+#include "platform/core/Resources.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/graphics/ColorProperty.h"
 #include "platform/graphics/Font.h"
 #include "platform/layout/LayoutReader.h"
@@ -75,16 +76,13 @@ TForm::~TForm()
 
 void TForm::InitializeForm()
 {
-    FInitializing = true;
-    try {
+    {
+        FInitializing = true;
+        TScopeExit initialized([this] { FInitializing = false; });
         const std::string name = ClassName();
         if (FindResource(name)) ReadLayoutResource(this, name);
         DoCreate();
-    } catch (...) {
-        FInitializing = false;
-        throw;
     }
-    FInitializing = false;
     if (Visible() && !(HandleAllocated() && IsWindowVisible(Handle()))) ShowWindowNow();
 }
 

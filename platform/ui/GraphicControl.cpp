@@ -1,6 +1,7 @@
 #include "platform/ui/GraphicControl.h"
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/graphics/Canvas.h"
 
 const TClassInfo& TGraphicControl::StaticClassInfo()
@@ -20,13 +21,8 @@ void TGraphicControl::WndProc(TMessage& message)
         // The canvas borrows the parent's DC for the duration of the paint.
         FCanvas->Font()->Assign(Font());
         FCanvas->SetHandle(reinterpret_cast<HDC>(message.WParam));
-        try {
-            Paint();
-        } catch (...) {
-            FCanvas->SetHandle(nullptr);
-            throw;
-        }
-        FCanvas->SetHandle(nullptr);
+        TScopeExit returned([this] { FCanvas->SetHandle(nullptr); });
+        Paint();
         return;
     }
     TControl::WndProc(message);

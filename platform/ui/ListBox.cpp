@@ -1,7 +1,7 @@
 #include "platform/ui/ListBox.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
 #include "platform/graphics/Canvas.h"
 
 const TClassInfo& TListBox::StaticClassInfo()

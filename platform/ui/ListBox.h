@@ -2,7 +2,7 @@
 // A list of strings shown as lines of text; often kept hidden and used only as a list.
 #include <memory>
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "platform/ui/GraphicControl.h"
 
 class TListBox : public TGraphicControl {

@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxForm.h"
 #include "platform/ui/Window.h"

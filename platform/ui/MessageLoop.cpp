@@ -1,6 +1,6 @@
 #include "platform/ui/MessageLoop.h"
 
-#include "platform/Synchronize.h"
+#include "platform/threads/Synchronize.h"
 #include "platform/ui/WindowSystem.h"
 
 using namespace window_system;

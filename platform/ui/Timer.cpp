@@ -1,8 +1,8 @@
 #include "platform/ui/Timer.h"
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Published.h"
 #include "platform/ui/Application.h"
 
 const TClassInfo& TTimer::StaticClassInfo()
@@ -11,7 +11,7 @@ const TClassInfo& TTimer::StaticClassInfo()
         TClassInfo i("TTimer", &TComponent::StaticClassInfo(), [](TComponent* owner) { return new TTimer(owner); });
         i.Add(BoolProperty<TTimer>("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true));
         i.Add(IntProperty<TTimer, uint32_t>("Interval", &TTimer::Interval, &TTimer::SetInterval, 1000));
-        i.Add(EventProperty<TTimer, TNotifyEvent>("OnTimer", &TTimer::FOnTimer));
+        i.Add(EventProperty<TTimer, TNotifyEvent>("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer));
         return i;
     }();
     return info;

@@ -4,7 +4,7 @@
 // the next tick comes one full interval after the change.
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Window.h"
 
 class TTimer : public TComponent {
@@ -25,8 +25,6 @@ public:
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
-    TNotifyEvent FOnTimer;  // public for the layout's event binding; use SetOnTimer in code
-
 protected:
     virtual void Timer();
 
@@ -36,6 +34,7 @@ private:
 
     bool FEnabled = true;
     uint32_t FInterval = 1000;
+    TNotifyEvent FOnTimer;
     HWND FWindow = nullptr;
     int FTicking = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ClassInfo.h"
+#include "platform/core/ClassInfo.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RectSubtract.h"

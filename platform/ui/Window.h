@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Messages.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "tests/support/TestSupport.h"
 
 namespace archive_test {
@@ -33,16 +33,6 @@ protected:
     testing_support::ScopedDrives drives;
 };
 
-// The message of the Exception that call raises, or "no error".
-template <class F>
-std::string ErrorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
-}
+using testing_support::MessageOf;
 
 }  // namespace archive_test

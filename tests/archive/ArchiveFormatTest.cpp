@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"
 
@@ -85,7 +85,7 @@ TEST_F(ArchiveFormat, FileTooShortForATrailerIsCorrupted)
 {
     for (size_t size : {1, 2, 35}) {
         const std::string bytes(size, '\0');
-        EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(Put("short.pak", bytes)); }), Corrupted) << size;
+        EXPECT_EQ(MessageOf([&] { archive.OpenArchive(Put("short.pak", bytes)); }), Corrupted) << size;
         EXPECT_EQ(archive.ArchiveName(), "");
     }
 }
@@ -112,7 +112,7 @@ TEST_F(ArchiveFormat, ChangedByteBeforeTrailerIsCorruptedUntilTheCRCMatches)
     for (size_t at : {size_t{0}, size_t{4}, record + 516, record + 529, record + 300}) {
         std::string bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
-        EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(Put("bad.pak", bytes)); }), Corrupted) << at;
+        EXPECT_EQ(MessageOf([&] { archive.OpenArchive(Put("bad.pak", bytes)); }), Corrupted) << at;
         FixArchiveCRC(bytes);
         EXPECT_TRUE(archive.OpenArchive(Put("fixed.pak", bytes))) << at;
     }

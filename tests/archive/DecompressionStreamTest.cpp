@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "archive/DecompressionStream.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
-#include "platform/FileStream.h"
-#include "platform/HostPath.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/HostPath.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"
 
@@ -35,7 +35,7 @@ protected:
     }
     std::string ExtractError(const std::string& dest)
     {
-        return ErrorOf([&] { archive.ExtractAll(dest); });
+        return MessageOf([&] { archive.ExtractAll(dest); });
     }
     EventLog log;  // outlives the archive, whose destructor may still report
     TZLBArchive archive{nullptr};
@@ -402,7 +402,7 @@ TEST_F(ExtractAll, MessagesThatNameAFileShowItsControlBytesEscaped)
     TFileStream holder("c:\\bell\x07.pak", fmOpenRead | fmShareExclusive);
     EXPECT_EQ(ExtractError("c:\\out\\"), "Unable to open file (c:\\bell\\x07.pak)");
     TZLBArchive second(nullptr);
-    EXPECT_EQ(ErrorOf([&] { second.OpenArchive("c:\\bell\x07.pak"); }), "Unable to open file (c:\\bell\\x07.pak)");
+    EXPECT_EQ(MessageOf([&] { second.OpenArchive("c:\\bell\x07.pak"); }), "Unable to open file (c:\\bell\\x07.pak)");
     EXPECT_EQ(log.lines, Lines{});
     archive.OnProgress = [&](const std::string& msg, int) { log.lines.push_back("progress " + msg); };
     archive.CloseArchive();
@@ -431,7 +431,7 @@ TEST_F(ExtractAll, NeedsAnOpenArchiveThatCanBeOpened)
     TZLBArchive closed(nullptr);
     EventLog events;
     events.Attach(closed);
-    EXPECT_EQ(ErrorOf([&] { closed.ExtractAll("c:\\out\\"); }), "No archive is currently open");
+    EXPECT_EQ(MessageOf([&] { closed.ExtractAll("c:\\out\\"); }), "No archive is currently open");
     EXPECT_TRUE(events.lines.empty());
 
     ArchiveBuilder builder;
@@ -454,7 +454,7 @@ TEST_F(ExtractAll, TargetIsClosedWhenExtractedFires)
     Open(builder);
     std::string seen = "not fired";
     archive.OnFileExtracted = [&](const std::string&) {
-        seen = ErrorOf([&] { TFileStream target("c:\\out\\a.txt", fmOpenReadWrite | fmShareExclusive); });
+        seen = MessageOf([&] { TFileStream target("c:\\out\\a.txt", fmOpenReadWrite | fmShareExclusive); });
     };
     archive.ExtractAll("c:\\out\\");
     EXPECT_EQ(seen, "no error");

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "archive/ZLBArchive.h"
-#include "platform/Exception.h"
-#include "platform/FileStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FileStream.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"
 
@@ -28,12 +28,12 @@ protected:
     std::string OpenError(const std::string& bytes)
     {
         const std::string path = Put("test.pak", bytes);
-        return ErrorOf([&] { archive.OpenArchive(path); });
+        return MessageOf([&] { archive.OpenArchive(path); });
     }
     void ExpectClosed()
     {
         EXPECT_EQ(archive.ArchiveName(), "");
-        EXPECT_EQ(ErrorOf([&] { archive.FileCount(); }), "No archive is currently open");
+        EXPECT_EQ(MessageOf([&] { archive.FileCount(); }), "No archive is currently open");
     }
     EventLog log;  // outlives the archive, whose destructor may still report
     TZLBArchive archive{nullptr};
@@ -85,16 +85,16 @@ TEST_F(OpenArchive, ArchiveIsStillOpenWhenOpenedFires)
     std::string seen;
     archive.OnArchiveOpened = [&](TObject* sender) {
         EXPECT_EQ(sender, &archive);
-        seen = ErrorOf([&] { TFileStream other(path, fmOpenRead | fmShareDenyNone); });
+        seen = MessageOf([&] { TFileStream other(path, fmOpenRead | fmShareDenyNone); });
     };
     archive.OpenArchive(path);
     EXPECT_EQ(seen, "Cannot open file c:\\held.pak");
-    EXPECT_EQ(ErrorOf([&] { TFileStream other(path, fmOpenRead | fmShareDenyNone); }), "no error");
+    EXPECT_EQ(MessageOf([&] { TFileStream other(path, fmOpenRead | fmShareDenyNone); }), "no error");
 }
 
 TEST_F(OpenArchive, MissingFile)
 {
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive("c:\\missing.pak"); }), "Archive file not found");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive("c:\\missing.pak"); }), "Archive file not found");
     ExpectClosed();
     EXPECT_EQ(log.lines, (Lines{"progress  0"}));
 }
@@ -102,14 +102,14 @@ TEST_F(OpenArchive, MissingFile)
 TEST_F(OpenArchive, DirectoryIsNotAnArchive)
 {
     std::filesystem::create_directories(C("folder.pak"));
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive("c:\\folder.pak"); }), "Archive file not found");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive("c:\\folder.pak"); }), "Archive file not found");
 }
 
 TEST_F(OpenArchive, FileHeldByAnotherOpener)
 {
     const std::string path = Put("busy.pak", "");
     TFileStream holder(path, fmOpenRead | fmShareExclusive);
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(path); }), "Unable to open file (c:\\busy.pak)");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive(path); }), "Unable to open file (c:\\busy.pak)");
     ExpectClosed();
 }
 
@@ -210,14 +210,14 @@ TEST_F(OpenArchive, HandlerErrorsDuringTheListBecomeListErrors)
 {
     const std::string path = Put("packed.pak", TenRecords().Build(1));
     archive.OnArchiveOpened = [](TObject*) { throw Exception("handler says no"); };
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(path); }), ListError);
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive(path); }), ListError);
     ExpectClosed();
 
     archive.OnArchiveOpened = nullptr;
     archive.OnProgress = [](const std::string& msg, int) {
         if (msg == "Extracting archive registry") throw Exception("handler says no");
     };
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(path); }), ListError);
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive(path); }), ListError);
     ExpectClosed();
 }
 
@@ -229,12 +229,12 @@ TEST_F(OpenArchive, HandlerErrorsOutsideTheListReachTheCaller)
     archive.OnProgress = [&](const std::string& msg, int) {
         if (msg.empty()) throw Exception("first report");
     };
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(path); }), "first report");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive(path); }), "first report");
 
     archive.OnProgress = [&](const std::string& msg, int) {
         if (msg == path) throw Exception("final report");
     };
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive(path); }), "final report");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive(path); }), "final report");
     EXPECT_EQ(archive.ArchiveName(), path);
     EXPECT_EQ(archive.FileCount(), 1);
 }
@@ -245,7 +245,7 @@ TEST_F(OpenArchive, SecondOpenClosesTheFirstEvenWhenItFails)
     builder.AddStored("a.txt", "abc");
     archive.OpenArchive(Put("first.pak", builder.Build()));
     log.lines.clear();
-    EXPECT_EQ(ErrorOf([&] { archive.OpenArchive("c:\\missing.pak"); }), "Archive file not found");
+    EXPECT_EQ(MessageOf([&] { archive.OpenArchive("c:\\missing.pak"); }), "Archive file not found");
     EXPECT_EQ(log.lines, (Lines{"progress  0"}));
     ExpectClosed();
 }
@@ -253,10 +253,10 @@ TEST_F(OpenArchive, SecondOpenClosesTheFirstEvenWhenItFails)
 TEST_F(OpenArchive, EntryIndexMustBeInRange)
 {
     TArchiveFileEntry entry;
-    for (int index : {-1, 0, 1}) EXPECT_EQ(ErrorOf([&] { archive.GetFileEntry(index, entry); }), "Index out of bounds");
+    for (int index : {-1, 0, 1}) EXPECT_EQ(MessageOf([&] { archive.GetFileEntry(index, entry); }), "Index out of bounds");
     archive.OpenArchive(Put("ten.pak", TenRecords().Build()));
-    for (int index : {-1, 10}) EXPECT_EQ(ErrorOf([&] { archive.GetFileEntry(index, entry); }), "Index out of bounds");
-    EXPECT_EQ(ErrorOf([&] { archive.GetFileEntry(0, entry); }), "no error");
+    for (int index : {-1, 10}) EXPECT_EQ(MessageOf([&] { archive.GetFileEntry(index, entry); }), "Index out of bounds");
+    EXPECT_EQ(MessageOf([&] { archive.GetFileEntry(0, entry); }), "no error");
 }
 
 TEST_F(OpenArchive, CloseReportsEvenWhenNothingIsOpen)

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "archive/ZLBArchive.h"
-#include "platform/ClassInfo.h"
-#include "platform/FileFunctions.h"
-#include "platform/HostPath.h"
-#include "platform/MemoryStream.h"
-#include "platform/StringList.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/HostPath.h"
+#include "platform/files/MemoryStream.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"
 

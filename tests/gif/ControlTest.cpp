@@ -6,18 +6,18 @@
 #include <memory>
 
 #include "gif/GIFImage.h"
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Filer.h"
-#include "platform/FileStream.h"
-#include "platform/HostPath.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/HostPath.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Surface.h"
 #include "tests/gif/GifStreams.h"
+#include "tests/support/CapturingFiler.h"
 #include "tests/support/TestSupport.h"
 #include "timer/TimerEx.h"
-#include "tests/support/CapturingFiler.h"
 
 using namespace GIFImage;
 using namespace gif_test;

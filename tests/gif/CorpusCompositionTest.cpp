@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 #include "tests/support/TestSupport.h"
 #include "tools/corvessa-gif/CompositeFrames.h"
 

@@ -8,7 +8,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/LZWDecoder.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "tests/gif/GifStreams.h"
 
 using namespace GIFImage;

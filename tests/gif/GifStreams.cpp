@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gif/GIFImage.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace gif_test {

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <gif_lib.h>
+
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/HostPath.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/support/TestSupport.h"
-
-#ifdef CORVESSA_HAVE_GIFLIB
-#include <gif_lib.h>
 
 using namespace GIFImage;
 namespace fs = std::filesystem;
@@ -217,5 +216,3 @@ TEST(GiflibDifferential, TruncatedCorpusFilesLoadOrFailCleanly)
         }
     }
 }
-
-#endif

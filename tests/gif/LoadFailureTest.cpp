@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "gif/GIFImage.h"
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "tests/gif/GifStreams.h"
 
 using namespace GIFImage;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "tests/gif/GifStreams.h"
 #include "tests/gif/Pictures.h"
 #include "tests/support/MemoryCeiling.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "gif/GIFImage.h"
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Surface.h"
 #include "tests/gif/GifStreams.h"

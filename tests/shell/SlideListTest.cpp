@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileStream.h"
-#include "platform/HostPath.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FileStream.h"
+#include "platform/files/HostPath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 #include "shell/SlideList.h"

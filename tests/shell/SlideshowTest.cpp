@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/CommandLine.h"
-#include "platform/HostPath.h"
+#include "platform/core/CommandLine.h"
+#include "platform/files/HostPath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Image.h"

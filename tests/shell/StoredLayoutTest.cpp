@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/LayoutWriter.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Filer.h"
+#include "platform/core/Filer.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 // picture refused without the machine having to run short of memory.
 #include <cstdint>
 
-#include "platform/MemoryBudget.h"
+#include "platform/core/MemoryBudget.h"
 
 namespace testing_support {
 

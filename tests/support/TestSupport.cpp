@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 
 namespace testing_support {
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Exception.h"
+
 namespace testing_support {
 
 // The third-party picture corpus, or an empty path when it is not beside the checkout.
@@ -40,6 +42,18 @@ private:
 // A test-name-safe spelling of text (letters, digits and underscores), for naming the cases
 // of a table so that their names stay the same from build to build.
 std::string CaseName(size_t index, const std::string& text);
+
+// The message of the exception of class E that call raises, or "no error" when it raises none.
+template <class E = Exception, class F>
+std::string MessageOf(F&& call)
+{
+    try {
+        call();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return "no error";
+}
 
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);

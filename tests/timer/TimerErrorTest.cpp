@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/timer/TimerTestSupport.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Published.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Published.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/LayoutWriter.h"
 #include "tests/support/HeadlessApp.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Synchronize.h"
+#include "platform/threads/Synchronize.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"

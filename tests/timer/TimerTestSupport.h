@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "tests/support/Watchdog.h"
 #include "timer/TimerEx.h"
 
 namespace timer_testing {
@@ -66,38 +67,7 @@ private:
     std::vector<Tick> FTicks;
 };
 
-// Ends the program with a message when a test is still running after the limit: a hang
-// while a worker is joined is out of reach of the message loop's own time limit.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit)
-        : FThread([this, limit] {
-              std::unique_lock lock(FLock);
-              if (!FDone.wait_for(lock, limit, [this] { return FFinished; })) {
-                  std::fprintf(stderr, "timer test hung for %lld s\n", static_cast<long long>(limit.count()));
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard guard(FLock);
-            FFinished = true;
-        }
-        FDone.notify_all();
-        FThread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex FLock;
-    std::condition_variable FDone;
-    bool FFinished = false;
-    std::thread FThread;
-};
+using testing_support::Watchdog;
 
 inline std::chrono::milliseconds Millis(Clock::duration d)
 {

@@ -1,7 +1,7 @@
 // Ticks from the window system's timer on the hidden window, on a clock the tests move.
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Window.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/timer/TimerTestSupport.h"

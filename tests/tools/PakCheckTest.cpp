@@ -8,7 +8,7 @@
 
 #include "gif/GIFImage.h"
 #include "shell/SaverForm.h"
-#include "tests/archive/PakToolRunner.h"
+#include "tests/tools/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/ShowFixtures.h"
 

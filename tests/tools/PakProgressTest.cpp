@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/archive/PakToolRunner.h"
+#include "tests/tools/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/ShowFixtures.h"
 #include "tests/tools/TerminalRun.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/archive/PakToolRunner.h"
+#include "tests/tools/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/ShowFixtures.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/TestSupport.h"
 

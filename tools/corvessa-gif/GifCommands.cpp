@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/files/HostPath.h"
 #include "platform/ui/Application.h"
 #include "tools/corvessa-gif/CompositeFrames.h"
 #include "tools/corvessa-gif/GifReport.h"
@@ -42,17 +43,10 @@ int Usage(std::ostream& err)
     return 2;
 }
 
-class TApplicationScope {
-public:
-    TApplicationScope() { InitApplication(); }
-    ~TApplicationScope() { DoneApplication(); }
-    TApplicationScope(const TApplicationScope&) = delete;
-    TApplicationScope& operator=(const TApplicationScope&) = delete;
-};
-
 int Play(const TPlayOptions& options, std::ostream& out)
 {
-    TApplicationScope application;
+    InitApplication();
+    TScopeExit application([] { DoneApplication(); });
     Application->Initialize();
     Application->SetTitle("corvessa-gif");
     TPlayerForm* form = nullptr;

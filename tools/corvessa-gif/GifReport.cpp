@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Bitmap.h"
 
 using namespace GIFImage;

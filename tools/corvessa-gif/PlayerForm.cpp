@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "gif/GIFImage.h"
-#include "platform/HostPath.h"
+#include "platform/files/HostPath.h"
 
 using namespace GIFImage;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 
 namespace corvessa_gif {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "archive/MemberName.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/Stream.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/files/Stream.h"
 
 namespace corvessa_pak {
 

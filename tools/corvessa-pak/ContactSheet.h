@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 class TBitmap;
 class TSurface;

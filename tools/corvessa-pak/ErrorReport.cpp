@@ -3,8 +3,8 @@
 #include <cctype>
 #include <system_error>
 
-#include "platform/Exception.h"
-#include "platform/FileStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FileStream.h"
 #include "tools/corvessa-pak/TerminalText.h"
 
 namespace corvessa_pak {

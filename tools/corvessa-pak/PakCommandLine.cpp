@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
 #include "tools/corvessa-pak/ContactSheet.h"
 
 namespace corvessa_pak {

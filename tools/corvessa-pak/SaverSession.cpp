@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/CommandLine.h"
-#include "platform/HostPath.h"
+#include "platform/core/CommandLine.h"
+#include "platform/files/HostPath.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "shell/SaverForm.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "tools/corvessa-pak/TempFolder.h"
 
 class THeadlessBackend;

@@ -3,7 +3,7 @@
 // rule (centred, lifted), it fits, overhangs, or is too small to notice.
 #include <array>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace corvessa_pak {
 

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "gif/GIFImage.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/FilePaths.h"
-#include "platform/HostPath.h"
-#include "platform/StringList.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FilePaths.h"
+#include "platform/files/HostPath.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"

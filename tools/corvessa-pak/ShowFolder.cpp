@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/FilePaths.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FilePaths.h"
 #include "shell/SlideList.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/SlideKinds.h"

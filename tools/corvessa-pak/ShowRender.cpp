@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/FilePaths.h"
-#include "platform/StringList.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StringList.h"
+#include "platform/files/FilePaths.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Surface.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace corvessa_pak {
 

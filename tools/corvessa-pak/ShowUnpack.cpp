@@ -1,9 +1,9 @@
 #include "tools/corvessa-pak/ShowUnpack.h"
 
 #include "archive/ZLBArchive.h"
-#include "platform/CommandLine.h"
-#include "platform/FileFunctions.h"
-#include "platform/FilePaths.h"
+#include "platform/core/CommandLine.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/FilePaths.h"
 #include "shell/SaverForm.h"
 #include "tools/corvessa-pak/ExtractProgress.h"
 #include "tools/corvessa-pak/ProgressBar.h"

@@ -1,7 +1,7 @@
 #include "tools/corvessa-pak/SlideKinds.h"
 
-#include "platform/Exception.h"
-#include "platform/FilePaths.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FilePaths.h"
 #include "platform/graphics/Picture.h"
 #include "shell/SaverForm.h"
 

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/FileFunctions.h"
-#include "platform/HostPath.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/files/FileFunctions.h"
+#include "platform/files/HostPath.h"
 
 namespace corvessa_pak {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/ClassInfo.h"
-#include "platform/Component.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Component.h"
 
 TEST(ClassInfo, RegistryFollowsACopyAndForgetsADestroyedInfo)
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
 
 namespace {
 

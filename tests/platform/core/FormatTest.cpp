@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/Format.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/StringList.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/StringList.h"
 
 namespace {
 

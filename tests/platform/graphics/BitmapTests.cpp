@@ -1,8 +1,8 @@
 // TBitmap as pictures and frame composition use it: size, format, canvas, handle, copies.
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 
 namespace bmp_builder {
 

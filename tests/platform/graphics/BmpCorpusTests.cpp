@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 

@@ -1,8 +1,8 @@
 // Fonts and colours as stored layouts write and read them.
 #include <gtest/gtest.h>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/ColorProperty.h"
 #include "platform/graphics/Font.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "tests/platform/graphics/IcoBuilder.h"
@@ -29,12 +29,7 @@ constexpr uint32_t Canvas = 0x336699;
 std::string LoadFailure(const std::string& bytes)
 {
     TIcon icon;
-    try {
-        Load(icon, bytes);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
+    return testing_support::MessageOf([&] { Load(icon, bytes); });
 }
 
 struct TChoiceCase {

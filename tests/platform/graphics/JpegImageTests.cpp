@@ -6,7 +6,7 @@
 
 #include <jerror.h>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JPEGImage.h"
 #include "tests/platform/graphics/GdiFixtures.h"
@@ -24,16 +24,11 @@ using picture_kit::TPixels;
 namespace {
 std::string ErrorMessage(int code) { return "JPEG error #" + std::to_string(code); }
 
-// The message a load of bytes fails with, or "" when it loads.
+// The message a load of bytes fails with, or "no error" when it loads.
 std::string LoadFailure(const std::string& bytes)
 {
     TJPEGImage image;
-    try {
-        Load(image, bytes);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
+    return testing_support::MessageOf([&] { Load(image, bytes); });
 }
 
 // Where the frame header (SOF0) of a baseline file starts: its length follows the marker,

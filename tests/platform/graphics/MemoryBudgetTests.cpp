@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/MemoryBudget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryBudget.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace {

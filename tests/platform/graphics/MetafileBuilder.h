@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "platform/graphics/Color.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 

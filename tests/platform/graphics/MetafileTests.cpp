@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/graphics/Metafile.h"
 #include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"

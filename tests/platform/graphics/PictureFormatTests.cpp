@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/Exception.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/Metafile.h"
@@ -93,12 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureFormat,
 std::string LoadMessage(const std::string& fileName)
 {
     TPicture picture;
-    try {
-        picture.LoadFromFile(fileName);
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
+    return testing_support::MessageOf([&] { picture.LoadFromFile(fileName); });
 }
 
 TEST(PictureFormats, PngIsNotAPictureFormatEvenWhenTheFileExists)

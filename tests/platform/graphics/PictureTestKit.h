@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MemoryStream.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 #include "tests/platform/graphics/GdiFixtures.h"

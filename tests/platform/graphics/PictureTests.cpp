@@ -1,14 +1,14 @@
 // TPicture: choosing the graphic class by extension and storing pictures in layouts.
 #include <gtest/gtest.h>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Filer.h"
-#include "platform/MemoryStream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
+#include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/CapturingFiler.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 std::string BmpBytes(int width, int height)

@@ -99,7 +99,7 @@ class LayoutSyntaxErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(LayoutSyntaxErrors, NameTheLineAndWhatWasExpected)
 {
-    EXPECT_EQ(LayoutErrorOf([] { ParseLayout(GetParam().text); }), GetParam().message) << GetParam().text;
+    EXPECT_EQ(MessageOf<ELayoutError>([] { ParseLayout(GetParam().text); }), GetParam().message) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,12 +137,12 @@ TEST(LayoutParser, RefusesNestingDeeperThanAnyWindowNeeds)
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "object T\n";
     for (int i = 0; i < 100; ++i) deep += "end\n";
-    EXPECT_EQ(LayoutErrorOf([&] { ParseLayout(deep); }), "Line 65: Objects nested too deeply");
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ParseLayout(deep); }), "Line 65: Objects nested too deeply");
 
     std::string fine;
     for (int i = 0; i < 64; ++i) fine += "object T\n";
     for (int i = 0; i < 64; ++i) fine += "end\n";
-    EXPECT_EQ(LayoutErrorOf([&] { ParseLayout(fine); }), "no error");
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ParseLayout(fine); }), "no error");
 }
 
 }  // namespace

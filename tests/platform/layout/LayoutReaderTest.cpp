@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/layout/LayoutReader.h"
 #include "tests/platform/layout/LayoutTestClasses.h"
 
@@ -147,7 +147,7 @@ TEST_F(LayoutReader, AcceptsALayoutWrittenForAnAncestorClass)
     TLtMainForm mainForm;
     ReadLayout(&mainForm, "object Derived: TLtForm\n  Caption = 'ok'\nend\n");
     EXPECT_EQ(mainForm.Caption(), "ok");
-    EXPECT_EQ(LayoutErrorOf([&] { ReadLayout(&form, "object F: TLtMainForm\nend\n"); }),
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ReadLayout(&form, "object F: TLtMainForm\nend\n"); }),
               "Line 1: A layout of class TLtMainForm cannot be read into a TLtForm");
 }
 
@@ -165,7 +165,7 @@ TEST_P(LayoutApplyErrors, NameTheLineAndTheFault)
 {
     TLtForm form;
     const std::string text = std::string("object F: TLtForm\n") + GetParam().body + "end\n";
-    EXPECT_EQ(LayoutErrorOf([&] { ReadLayout(&form, text); }), GetParam().message) << GetParam().body;
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ReadLayout(&form, text); }), GetParam().message) << GetParam().body;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +205,7 @@ TEST_F(LayoutReader, AFailedReadReleasesEveryPartItCreatedAndClearsTheirFields)
   end
 end
 )";
-    EXPECT_EQ(LayoutErrorOf([&] { ReadLayout(&form, text); }), "Line 9: Invalid value for property Interval: integer expected");
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ReadLayout(&form, text); }), "Line 9: Invalid value for property Interval: integer expected");
     ASSERT_EQ(form.ComponentCount(), 1);
     EXPECT_EQ(form.Components(0), before);
     EXPECT_EQ(LivePartCount(), partsBefore);
@@ -219,7 +219,7 @@ end
 TEST_F(LayoutReader, ASyntaxErrorLeavesRootUntouched)
 {
     form.SetCaption("before");
-    EXPECT_EQ(LayoutErrorOf([&] { ReadLayout(&form, "object F: TLtForm\n  Caption = 'after'\n  object P: TLtPart\n"); }),
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ReadLayout(&form, "object F: TLtForm\n  Caption = 'after'\n  object P: TLtPart\n"); }),
               "Line 4: 'end' expected for object TLtPart begun at line 3 but end of text found");
     EXPECT_EQ(form.Caption(), "before");
     EXPECT_EQ(form.Name(), "");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ClassInfo.h"
-#include "platform/Exception.h"
-#include "platform/Filer.h"
-#include "platform/Published.h"
-#include "platform/Stream.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Published.h"
+#include "platform/files/Stream.h"
 
 namespace {
 int livePartCount = 0;
@@ -37,16 +37,6 @@ std::function<void(TComponent*)>& LoadProbe()
 }
 
 int LivePartCount() { return livePartCount; }
-
-std::string LayoutErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ELayoutError& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 // ---- TLtFont
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/StringList.h"
+#include "platform/core/Component.h"
+#include "platform/core/StringList.h"
+#include "tests/support/TestSupport.h"
 
 class TLtPart;
 class TLtPicture;
@@ -21,8 +22,7 @@ std::vector<std::string>& LoadLog();
 std::function<void(TComponent*)>& LoadProbe();
 // TLtPart instances alive right now (pictures included).
 int LivePartCount();
-// The message of the ELayoutError that action raises, or "no error".
-std::string LayoutErrorOf(const std::function<void()>& action);
+using testing_support::MessageOf;
 
 enum TLtFontStyle { fsBold, fsItalic, fsUnderline };
 

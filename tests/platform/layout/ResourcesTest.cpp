@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 #include "platform/layout/LayoutReader.h"
 #include "tests/platform/layout/LayoutTestClasses.h"
 
@@ -36,7 +36,7 @@ TEST(Resources, HoldLayoutsThatAReadIntoTheirRoot)
     ReadLayoutResource(&form, "LtSampleLayout");
     EXPECT_EQ(form.Name(), "Embedded");
     EXPECT_EQ(form.Caption(), "from the program");
-    EXPECT_EQ(LayoutErrorOf([&] { ReadLayoutResource(&form, "LtNoSuchLayout"); }), "Resource LtNoSuchLayout not found");
+    EXPECT_EQ(MessageOf<ELayoutError>([&] { ReadLayoutResource(&form, "LtNoSuchLayout"); }), "Resource LtNoSuchLayout not found");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "platform/core/Exception.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "platform/Exception.h"
-#include "platform/Thread.h"
+#include "platform/core/Exception.h"
+#include "platform/threads/Thread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/support/HeadlessApp.h"

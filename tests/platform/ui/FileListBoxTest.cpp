@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/Exception.h"
-#include "platform/HostPath.h"
+#include "platform/core/Exception.h"
+#include "platform/files/HostPath.h"
 #include "platform/ui/FileListBox.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/TestSupport.h"

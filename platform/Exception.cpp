@@ -1,3 +1,0 @@
-#include "platform/Exception.h"
-
-void Abort() { throw EAbort("Operation aborted"); }

@@ -1,0 +1,3 @@
+#include "platform/core/Exception.h"
+
+void Abort() { throw EAbort("Operation aborted"); }

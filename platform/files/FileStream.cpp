@@ -1,0 +1,156 @@
+#include "platform/files/FileStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/core/Exception.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/files/HostPath.h"
+#include "platform/files/ShareTable.h"
+
+namespace {
+
+struct OpenRequest {
+    bool create = false;
+    unsigned access = 0;  // shRead / shWrite
+    unsigned share = 0;
+};
+
+// An access of 0 marks a mode the original system does not know.
+OpenRequest Decode(uint16_t mode)
+{
+    OpenRequest request;
+    request.create = (mode & fmCreate) == fmCreate;
+    if (request.create) {
+        request.access = shRead | shWrite;
+    } else {
+        static const unsigned accessOf[] = {shRead, shWrite, shRead | shWrite, 0};
+        request.access = accessOf[mode & 0x3];
+    }
+    switch (mode & 0xF0) {
+    case fmShareCompat:
+    case fmShareExclusive: request.share = 0; break;
+    case fmShareDenyWrite: request.share = shRead; break;
+    case fmShareDenyRead: request.share = shWrite; break;
+    case fmShareDenyNone: request.share = shRead | shWrite; break;
+    default: request.access = 0;
+    }
+    return request;
+}
+
+int OpenFlags(const OpenRequest& request)
+{
+    int flags = O_CLOEXEC;
+    if (request.create) flags |= O_CREAT;
+    if (request.access == (shRead | shWrite))
+        flags |= O_RDWR;
+    else
+        flags |= request.access == shWrite ? O_WRONLY : O_RDONLY;
+    return flags;
+}
+
+template <class E>
+class EHostReported : public E, public THostError {
+public:
+    EHostReported(const std::string& message, int error) : E(message), THostError(error) {}
+};
+
+// errno is taken before anything else runs, since building the message may change it.
+template <class E>
+[[noreturn]] void ThrowHostError(const char* message)
+{
+    const int error = errno;
+    throw EHostReported<E>(message, error);
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName)
+{
+    const OpenRequest request = Decode(mode);
+    auto fail = [&]() {
+        if (request.create) throw EFCreateError("Cannot create file " + fileName);
+        throw EFOpenError("Cannot open file " + fileName);
+    };
+    auto hostFailed = [&]() {
+        const int error = errno;
+        if (request.create) throw EHostReported<EFCreateError>("Cannot create file " + fileName, error);
+        throw EHostReported<EFOpenError>("Cannot open file " + fileName, error);
+    };
+    if (request.access == 0 || fileName.empty()) fail();
+    const auto host = HostPath(fileName);
+    const int fd = ::open(host.c_str(), OpenFlags(request), 0666);
+    TScopeExit closer([fd] {
+        if (fd >= 0) ::close(fd);
+    });
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) hostFailed();
+    if (S_ISDIR(st.st_mode)) fail();
+    // The owner's write bit makes a file read-only for everyone, the privileged user too.
+    if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
+    FShare = AcquireFileShare(fd, request.access, request.share);
+    if (!FShare) fail();
+    // Emptying waits until the share rules have let us in.
+    // A file that is already empty is left alone: truncating it anyway makes some file
+    // systems flush it on close, which costs dearly when many files are written.
+    if (request.create && st.st_size > 0 && ::ftruncate(fd, 0) != 0) hostFailed();
+    if (request.create) NoteHostEntryCreated(host);
+    closer.Dismiss();
+    FHandle = fd;
+}
+
+TFileStream::~TFileStream()
+{
+    FShare.reset();
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+int32_t TFileStream::Read(void* buffer, int32_t count)
+{
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(FHandle, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowHostError<EReadError>("Stream read error");
+        if (n == 0) break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int32_t TFileStream::Write(const void* buffer, int32_t count)
+{
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::write(FHandle, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowHostError<EWriteError>("Stream write error");
+        if (n == 0) throw EWriteError("Stream write error");
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    const int whence = origin == soBeginning ? SEEK_SET : (origin == soCurrent ? SEEK_CUR : SEEK_END);
+    return ::lseek(FHandle, static_cast<off_t>(offset), whence);
+}
+
+int64_t TFileStream::Size()
+{
+    struct stat st;
+    return ::fstat(FHandle, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+void TFileStream::SetSize(int64_t newSize)
+{
+    if (newSize < 0) throw EWriteError("Stream write error");
+    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) ThrowHostError<EWriteError>("Stream write error");
+    Seek(newSize, soBeginning);
+}

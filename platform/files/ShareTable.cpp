@@ -1,0 +1,135 @@
+#include "platform/files/ShareTable.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Key = std::pair<unsigned long long, unsigned long long>;
+
+struct Entry {
+    std::vector<const TFileShare*> opens;
+    int lockFd = -1;  // owns a duplicate of the first open's descriptor, which holds the lock
+    int lockKind = 0;  // 0, LOCK_SH or LOCK_EX
+};
+
+std::mutex& TableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<Key, Entry>& Table()
+{
+    static std::map<Key, Entry> table;
+    return table;
+}
+
+bool Compatible(const TFileShare& open, unsigned access, unsigned share)
+{
+    return (access & ~open.Share()) == 0 && (open.Access() & ~share) == 0;
+}
+
+int LockNeeded(unsigned share)
+{
+    if ((share & shRead) == 0) return LOCK_EX;
+    if ((share & shWrite) == 0) return LOCK_SH;
+    return 0;
+}
+
+int Strength(int kind) { return kind == LOCK_EX ? 2 : (kind == LOCK_SH ? 1 : 0); }
+
+int StrongestNeed(const Entry& entry)
+{
+    int kind = 0;
+    for (const TFileShare* open : entry.opens)
+        if (Strength(LockNeeded(open->Share())) > Strength(kind)) kind = LockNeeded(open->Share());
+    return kind;
+}
+
+void Unlock(Entry& entry)
+{
+    if (entry.lockFd < 0) return;
+    ::flock(entry.lockFd, LOCK_UN);
+    ::close(entry.lockFd);
+    entry.lockFd = -1;
+    entry.lockKind = 0;
+}
+
+// Brings the process's lock up to kind; false when another process holds a conflicting one.
+bool Strengthen(Entry& entry, int fd, int kind)
+{
+    if (Strength(kind) <= Strength(entry.lockKind)) return true;
+    if (entry.lockFd < 0) entry.lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (entry.lockFd < 0) return true;  // no descriptor to spare: go on without the lock
+    if (::flock(entry.lockFd, kind | LOCK_NB) == 0) {
+        entry.lockKind = kind;
+        return true;
+    }
+    if (errno != EWOULDBLOCK) return true;  // the file system has no locks
+    // A failed conversion may have dropped the shared lock we had; take it back.
+    if (entry.lockKind == 0 || ::flock(entry.lockFd, entry.lockKind | LOCK_NB) != 0) Unlock(entry);
+    return false;
+}
+
+void Relax(Entry& entry)
+{
+    const int kind = StrongestNeed(entry);
+    if (kind == entry.lockKind) return;
+    if (kind == 0)
+        Unlock(entry);
+    else if (::flock(entry.lockFd, kind | LOCK_NB) == 0)
+        entry.lockKind = kind;
+}
+
+}  // namespace
+
+TFileShare::TFileShare(unsigned long long device, unsigned long long inode, unsigned access, unsigned share)
+    : FDevice(device), FInode(inode), FAccess(access), FShare(share)
+{
+}
+
+TFileShare::~TFileShare()
+{
+    std::lock_guard<std::mutex> lock(TableMutex());
+    auto it = Table().find({FDevice, FInode});
+    if (it == Table().end()) return;
+    Entry& entry = it->second;
+    entry.opens.erase(std::remove(entry.opens.begin(), entry.opens.end(), this), entry.opens.end());
+    if (entry.opens.empty()) {
+        Unlock(entry);
+        Table().erase(it);
+    } else {
+        Relax(entry);
+    }
+}
+
+std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned access, unsigned share)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return nullptr;
+    const Key key{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+
+    std::lock_guard<std::mutex> lock(TableMutex());
+    Entry& entry = Table()[key];
+    const bool admitted =
+        std::all_of(entry.opens.begin(), entry.opens.end(),
+                    [&](const TFileShare* open) { return Compatible(*open, access, share); }) &&
+        Strengthen(entry, fd, LockNeeded(share));
+    if (!admitted) {
+        if (entry.opens.empty()) Table().erase(key);
+        return nullptr;
+    }
+    auto result = std::make_unique<TFileShare>(key.first, key.second, access, share);
+    entry.opens.push_back(result.get());
+    return result;
+}
