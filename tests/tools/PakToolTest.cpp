@@ -359,12 +359,21 @@ TEST_F(PakTool, MemoryDoesNotGrowWithTheMembers)
     if (access(TimeProgram, X_OK) != 0) GTEST_SKIP() << "needs GNU time (Debian package time)";
     // An address-sanitized tool would otherwise keep every freed chunk buffer in quarantine.
     tool.extraEnvironment.push_back("ASAN_OPTIONS=quarantine_size_mb=0");
-    const fs::path zeros = work.Path() / "zeros.bin";
-    std::ofstream(zeros).close();
-    fs::resize_file(zeros, 128 << 20);
-    EXPECT_LT(PeakMemoryKiB({"create", P("z.pak"), zeros.string(), "--level", "1"}), 48 << 10);
-    EXPECT_LT(PeakMemoryKiB({"extract", P("z.pak"), P("out")}), 48 << 10);
-    EXPECT_EQ(fs::file_size(work.Path() / "out" / "zeros.bin"), 128u << 20);
+    // Set beside the same commands on a member of 1 MiB, so that what the program needs
+    // whatever its input (its libraries, a sanitizer's own tables) does not count.
+    auto peaks = [&](const std::string& name, uintmax_t size) {
+        const fs::path member = work.Path() / name;
+        std::ofstream(member).close();
+        fs::resize_file(member, size);
+        const long created = PeakMemoryKiB({"create", P(name + ".pak"), member.string(), "--level", "1"});
+        const long extracted = PeakMemoryKiB({"extract", P(name + ".pak"), P(name + "-out")});
+        EXPECT_EQ(fs::file_size(work.Path() / (name + "-out") / name), size);
+        return std::pair{created, extracted};
+    };
+    const auto [smallCreate, smallExtract] = peaks("small.bin", 1 << 20);
+    const auto [bigCreate, bigExtract] = peaks("zeros.bin", 128 << 20);
+    EXPECT_LT(bigCreate - smallCreate, 16 << 10);
+    EXPECT_LT(bigExtract - smallExtract, 16 << 10);
 }
 
 TEST_F(PakTool, CommandLineMistakes)
