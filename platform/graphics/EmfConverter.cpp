@@ -61,6 +61,12 @@ TMetafileDrawing ConvertEmf(const std::string& file)
     if (!LooksLikeEmf(file) || U32(file, 4) < HeaderBytes) Invalid();
     std::string records = file.substr(0, RecordsLength(file));
     SetU32(records, 48, static_cast<uint32_t>(records.size()));
+    // libemf2svg reads the header's description wherever its offset points, up to a zero
+    // character when no length is given, past the end of the file if need be. The description
+    // draws nothing: the header is made to point at the file's start, whose record type (1)
+    // reads as one character and a zero.
+    SetU32(records, 60, 0);
+    SetU32(records, 64, 0);
 
     const int64_t frame[4] = {I32(file, 24), I32(file, 28), I32(file, 32), I32(file, 36)};
     const int64_t bounds[4] = {I32(file, 8), I32(file, 12), I32(file, 16), I32(file, 20)};

@@ -185,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
         }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The header's description is text no one draws; wherever it says the text lies, outside the
+// file included, the picture draws as it would without it.
+TEST(Metafile, AnEmfDescriptionOutsideTheFileIsNotRead)
+{
+    const struct {
+        const char* name;
+        uint32_t length, offset;
+    } cases[] = {
+        {"no length, at the last byte", 0, static_cast<uint32_t>(Emf96.size() - 1)},
+        {"no length, at the end", 0, static_cast<uint32_t>(Emf96.size())},
+        {"a length past the end", 1000, 80},
+        {"far away", 5, 0x7FFFFFF0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMetafile metafile;
+        Load(metafile, Patched(Patched(Emf96, 60, c.length), 64, c.offset));
+        ASSERT_EQ(metafile.Width(), 100);
+        const TPixels pixels = DrawOn(metafile, White);
+        EXPECT_EQ(pixels.At(50, 25), Red);
+        EXPECT_EQ(pixels.At(5, 5), Black);
+    }
+}
+
 TEST(Metafile, AHugeFrameFailsBeforeItsPixelsAreReserved)
 {
     TMetafile metafile;
