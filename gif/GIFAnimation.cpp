@@ -44,7 +44,7 @@ void TGIFImage::AnimationTick(TObject*)
     ++FCurrentFrame;
     const bool wrapped = FCurrentFrame > FFrameCount;
     if (!FLoop && FLoopCount > 0 && wrapped) {
-        // The last pass stops with its last frame on screen; a later step, if any, takes
+        // The last pass stops with its last frame on screen; a step after it takes
         // CurrentFrame back to 1.
         ++FIteration;
         FAnimationTimer->SetEnabled(FIteration <= FLoopCount);

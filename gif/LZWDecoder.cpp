@@ -66,8 +66,8 @@ bool TLZWDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
     return true;
 }
 
-// Keeps the last two bytes, which hold every bit not yet taken: a refill happens only when
-// no more than one code's worth (at most 12 bits) is left.
+// Keeps the last two bytes, which hold every untaken bit: a refill happens only when at
+// most one code's worth (at most 12 bits) is left.
 void TLZWDecoder::RefillData()
 {
     const uint8_t carried0 = FBytesHeld >= 2 ? FData[FBytesHeld - 2] : 0;
@@ -205,7 +205,7 @@ int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
         uint8_t* const start = out + written;
         if (sourceLength + 8 <= left) {
             // Eight indices a store, the last piece first. Each store's bytes past the string
-            // stay inside the room and are zeros, as the rows not yet written are, so a
+            // stay inside the room and are zeros, as the rows beyond the decoded ones are, so a
             // decode that stops after this string leaves the rows as a byte-wise one would;
             // the byte after the string is written the same way, holding a repeat's last index.
             uint32_t offset = (sourceLength - 1) & ~7u;

@@ -47,8 +47,8 @@ public:
     // True while this worker's tick runs on the main thread. Main thread only.
     bool InHandOver() const { return FInHandOver; }
 
-    // Takes over a terminated worker that cannot be waited for now (its own hand-over is on
-    // the stack) and releases it once its body has ended. A worker so kept never touches its
+    // Takes over a terminated worker that cannot be joined at this point (its own hand-over
+    // is on the stack) and releases it once its body has ended. A worker so kept never touches its
     // timer again. Main thread only.
     static void Retire(std::unique_ptr<TTimerThread> worker);
     // Releases the retired workers whose bodies have ended. Main thread only.

@@ -52,7 +52,7 @@ void PutLoopBlock(GifFileType* gif)
 
 }  // namespace
 
-void WriteAnimation(const std::filesystem::path& path, const TAnimationSpec& spec)
+void WriteAnimation(const std::filesystem::path& path, const TAnimationShape& shape)
 {
     int error = 0;
     std::unique_ptr<GifFileType, TGifCloser> gif(EGifOpenFileName(path.c_str(), false, &error));
@@ -63,18 +63,18 @@ void WriteAnimation(const std::filesystem::path& path, const TAnimationSpec& spe
                                           static_cast<GifByteType>((i * 5) & 255)};
     std::unique_ptr<ColorMapObject, TMapFreer> map(GifMakeMapObject(256, colors.data()));
     EGifSetGifVersion(gif.get(), true);
-    Check(EGifPutScreenDesc(gif.get(), spec.Width, spec.Height, 8, 0, map.get()), "screen");
+    Check(EGifPutScreenDesc(gif.get(), shape.Width, shape.Height, 8, 0, map.get()), "screen");
     PutLoopBlock(gif.get());
-    std::vector<GifByteType> row(static_cast<size_t>(spec.Width));
-    const GifByteType control[] = {0x04, static_cast<GifByteType>(spec.DelayCentiseconds),
-                                   static_cast<GifByteType>(spec.DelayCentiseconds >> 8), 0};  // leave in place
-    for (int frame = 0; frame < spec.Frames; ++frame) {
+    std::vector<GifByteType> row(static_cast<size_t>(shape.Width));
+    const GifByteType control[] = {0x04, static_cast<GifByteType>(shape.DelayCentiseconds),
+                                   static_cast<GifByteType>(shape.DelayCentiseconds >> 8), 0};  // leave in place
+    for (int frame = 0; frame < shape.Frames; ++frame) {
         Check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, sizeof control, control), "control block");
-        Check(EGifPutImageDesc(gif.get(), 0, 0, spec.Width, spec.Height, false, nullptr), "image");
-        for (int y = 0; y < spec.Height; ++y) {
-            for (int x = 0; x < spec.Width; ++x)
-                row[static_cast<size_t>(x)] = Pixel(x / spec.Scale, y / spec.Scale, frame);
-            Check(EGifPutLine(gif.get(), row.data(), spec.Width), "image");
+        Check(EGifPutImageDesc(gif.get(), 0, 0, shape.Width, shape.Height, false, nullptr), "image");
+        for (int y = 0; y < shape.Height; ++y) {
+            for (int x = 0; x < shape.Width; ++x)
+                row[static_cast<size_t>(x)] = Pixel(x / shape.Scale, y / shape.Scale, frame);
+            Check(EGifPutLine(gif.get(), row.data(), shape.Width), "image");
         }
     }
     GifFileType* done = gif.release();

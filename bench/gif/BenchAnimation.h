@@ -6,7 +6,7 @@
 
 namespace gif_bench {
 
-struct TAnimationSpec {
+struct TAnimationShape {
     int Width = 640;
     int Height = 480;
     int Frames = 100;
@@ -17,6 +17,6 @@ struct TAnimationSpec {
 };
 
 // Writes a looping GIF89a; raises std::runtime_error when giflib cannot write it.
-void WriteAnimation(const std::filesystem::path& path, const TAnimationSpec& spec);
+void WriteAnimation(const std::filesystem::path& path, const TAnimationShape& shape);
 
 }  // namespace gif_bench

@@ -12,15 +12,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: gif_bench_animation FILE [WIDTH HEIGHT FRAMES DELAY_CS]\n");
         return 2;
     }
-    gif_bench::TAnimationSpec spec;
+    gif_bench::TAnimationShape shape;
     if (argc == 6) {
-        spec.Width = std::atoi(argv[2]);
-        spec.Height = std::atoi(argv[3]);
-        spec.Frames = std::atoi(argv[4]);
-        spec.DelayCentiseconds = std::atoi(argv[5]);
+        shape.Width = std::atoi(argv[2]);
+        shape.Height = std::atoi(argv[3]);
+        shape.Frames = std::atoi(argv[4]);
+        shape.DelayCentiseconds = std::atoi(argv[5]);
     }
     try {
-        gif_bench::WriteAnimation(argv[1], spec);
+        gif_bench::WriteAnimation(argv[1], shape);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gif_bench_animation: %s\n", error.what());
         return 1;

@@ -46,7 +46,7 @@ const char* NameOf(TDisplay display) { return display == TDisplay::Headless ? "h
 
 struct TStepCase {
     const char* Name;
-    gif_bench::TAnimationSpec Animation;
+    gif_bench::TAnimationShape Animation;
     int WindowWidth, WindowHeight;
     fs::path File;
 };

@@ -11,8 +11,8 @@
 // time (user + system, which the other users of the machine disturb less), their spread, and
 // the largest peak resident size. For GIF loading the ratio is also given net of each
 // harness's own start (the same program run with no file), which a saver that loads many
-// pictures in one process pays once. A peer that is absent (not built, not installed) is
-// skipped with a note. Rounds: 9, or the first argument.
+// pictures in one process pays once. A peer that is absent (not built, not installed) gets
+// a line saying so, and the other ratios are printed. Rounds: 9, or the first argument.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
