@@ -3,14 +3,11 @@
 #include "gif/DIB.h"
 #include "gif/GIFImage.h"
 #include "gif/LZWDecoder.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace GIFImage {
-
-namespace {
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-}  // namespace
 
 TGIFFrame::TGIFFrame(TGIFImage* owner) : Image(owner), Bitmap(std::make_unique<TBitmap>()) {}
 
@@ -62,10 +59,10 @@ bool TGIFFrame::ReadDescriptor(TStream& stream, TGIFPalette& globalPalette)
     uint8_t descriptor[10];
     stream.ReadBuffer(descriptor, sizeof descriptor);
     if (descriptor[0] != 0x2C) return false;
-    Left = Word(descriptor + 1);
-    Top = Word(descriptor + 3);
-    Width = Word(descriptor + 5);
-    Height = Word(descriptor + 7);
+    Left = LoadLE16(descriptor + 1);
+    Top = LoadLE16(descriptor + 3);
+    Width = LoadLE16(descriptor + 5);
+    Height = LoadLE16(descriptor + 7);
     if (Width == 0 || Height == 0) return false;
     const uint8_t flags = descriptor[9];
     if (flags & 0x80) {
@@ -90,7 +87,7 @@ void TGIFFrame::ApplyControlExtension(const TControlExtension& extension)
                                                   gdRestoreBackground};
     const uint8_t flags = extension[1];
     Disposal = Disposals[(flags >> 2) & 7];
-    Delay = Word(extension.data() + 2) * 10;
+    Delay = LoadLE16(extension.data() + 2) * 10;
     // GIF87a knows no transparency, whatever an extension in such a stream says.
     Transparent = (flags & 1) != 0 && Image->Version() == gvGIF89a;
     TransparentIndex = extension[4];

@@ -14,6 +14,7 @@
 
 #include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/MemoryBudget.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/MemoryStream.h"
@@ -21,8 +22,6 @@
 namespace GIFImage {
 
 namespace {
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Windows' MulDiv for non-negative arguments: rounded to the nearest, halves upwards.
 int32_t MulDiv(int64_t number, int64_t numerator, int64_t denominator)
@@ -137,8 +136,8 @@ void TGIFImage::ReadScreenDescriptor()
 {
     uint8_t screen[7];
     FWorkStream->ReadBuffer(screen, sizeof screen);
-    FScreenWidth = Word(screen);
-    FScreenHeight = Word(screen + 2);
+    FScreenWidth = LoadLE16(screen);
+    FScreenHeight = LoadLE16(screen + 2);
     const uint8_t flags = screen[4];
     if (flags & 0x80) {
         FColorBits = (flags & 7) + 1;
@@ -246,7 +245,7 @@ void TGIFImage::ReadApplication()
         // The sub-block's first byte (its kind) is not examined.
         uint8_t data[255] = {};
         FWorkStream->Read(data, length);
-        FLoopCount = Word(data + 1);
+        FLoopCount = LoadLE16(data + 1);
         length = ReadByte();
     }
     SkipChain(length);
