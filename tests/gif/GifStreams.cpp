@@ -5,6 +5,7 @@
 #include "gif/GIFImage.h"
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
+#include "tests/gif/LzwCodeWriter.h"
 
 namespace gif_test {
 
@@ -19,20 +20,9 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 Bytes PackCodes(const std::vector<std::pair<int, int>>& codes)
 {
-    Bytes out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (const auto& [code, width] : codes) {
-        bits |= static_cast<uint32_t>(code) << count;
-        count += width;
-        while (count >= 8) {
-            out.push_back(static_cast<uint8_t>(bits));
-            bits >>= 8;
-            count -= 8;
-        }
-    }
-    if (count > 0) out.push_back(static_cast<uint8_t>(bits));
-    return out;
+    TLzwCodeWriter writer(0);
+    for (const auto& [code, width] : codes) writer.PutBits(code, width);
+    return writer.Packed();
 }
 
 Bytes SubBlocks(const Bytes& data, std::vector<size_t> lengths)
@@ -50,36 +40,18 @@ Bytes SubBlocks(const Bytes& data, std::vector<size_t> lengths)
     return out;
 }
 
+Bytes ImageData(int minimumCodeSize, const Bytes& packedCodes, std::vector<size_t> lengths)
+{
+    return Concat({Bytes{static_cast<uint8_t>(minimumCodeSize)}, SubBlocks(packedCodes, std::move(lengths))});
+}
+
 Bytes LiteralImageData(int minimumCodeSize, const std::vector<int>& indices, std::vector<size_t> lengths)
 {
-    const int clear = 1 << minimumCodeSize;
-    int width = minimumCodeSize + 1;
-    int next = clear + 2;
-    int limit = 2 * clear;
-    Bytes packed;
-    uint64_t bits = 0;
-    int count = 0;
-    auto put = [&](int code) {
-        bits |= static_cast<uint64_t>(code) << count;
-        count += width;
-        while (count >= 8) {
-            packed.push_back(static_cast<uint8_t>(bits));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    put(clear);
-    for (size_t i = 0; i < indices.size(); ++i) {
-        put(indices[i]);
-        // Every code after the first adds an entry, as the decoder counts them.
-        if (i > 0 && next < 4096 && ++next >= limit && limit < 4096) {
-            limit *= 2;
-            ++width;
-        }
-    }
-    put(clear + 1);
-    if (count > 0) packed.push_back(static_cast<uint8_t>(bits));
-    return Concat({Bytes{static_cast<uint8_t>(minimumCodeSize)}, SubBlocks(packed, std::move(lengths))});
+    TLzwCodeWriter writer(minimumCodeSize);
+    writer.Put(writer.Clear());
+    for (const int index : indices) writer.Put(index);
+    writer.Put(writer.End());
+    return ImageData(minimumCodeSize, writer.Packed(), std::move(lengths));
 }
 
 Bytes Head(const char* version, int width, int height)

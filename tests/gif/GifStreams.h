@@ -23,6 +23,8 @@ Bytes PackCodes(const std::vector<std::pair<int, int>>& codes);
 // The data as sub-blocks of the given lengths (the last one repeated as needed; 255 when
 // none are given), then the zero-length terminator.
 Bytes SubBlocks(const Bytes& data, std::vector<size_t> lengths = {});
+// Image data: the minimum code size, then the packed codes as sub-blocks (see SubBlocks).
+Bytes ImageData(int minimumCodeSize, const Bytes& packedCodes, std::vector<size_t> lengths = {});
 // Image data for the given indices: the minimum code size, then a clear code and one
 // literal code per index, each at the width the decoder expects by then, then the end code.
 Bytes LiteralImageData(int minimumCodeSize, const std::vector<int>& indices, std::vector<size_t> lengths = {});
