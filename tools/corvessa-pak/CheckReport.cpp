@@ -78,6 +78,9 @@ void WriteSlideText(const TSlideReport& slide, std::ostream& out)
     // The saver's GIF part is set not to animate.
     if (slide.Gif && slide.Frames > 1) out << ", shown still at its first frame";
     out << '\n';
+    if (slide.Orientation && *slide.Orientation != TOrientation::Normal)
+        out << "     lies " << OrientationText(*slide.Orientation)
+            << " (its EXIF orientation); the saver shows it as stored\n";
     for (const TScreenFit& fit : slide.Screens) out << "     " << FitText(fit) << '\n';
 }
 
@@ -94,6 +97,7 @@ void WriteSlideJson(const TSlideReport& slide, std::ostream& out)
     if (slide.Loads) {
         out << ", \"width\": " << slide.Size.cx << ", \"height\": " << slide.Size.cy;
         if (slide.Gif) out << ", \"frames\": " << slide.Frames << ", \"passMs\": " << slide.PassMs;
+        if (slide.Orientation) out << ", \"orientation\": \"" << OrientationName(*slide.Orientation) << "\"";
         out << ", \"screens\": [";
         for (size_t i = 0; i < slide.Screens.size(); ++i) {
             const TScreenFit& fit = slide.Screens[i];

@@ -3,10 +3,12 @@
 // members no slide uses. Problems are errors when the show would halt or end on them and
 // warnings when it goes on without showing what the author meant.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tools/corvessa-pak/PhotoOrientation.h"
 #include "tools/corvessa-pak/ScreenFit.h"
 
 namespace corvessa_pak {
@@ -25,6 +27,7 @@ struct TSlideReport {
     std::string Problem;  // for people: what goes wrong, empty when nothing does
     std::string Message;  // the saver's message box text, empty when it shows none
     TSize Size;           // as placed, when it loads
+    std::optional<TOrientation> Orientation;  // JPEG slides that load: their EXIF orientation
     int Frames = 0;       // GIF slides
     int64_t PassMs = 0;   // GIF slides: one pass through the frames
     std::vector<TScreenFit> Screens;

@@ -18,6 +18,7 @@ const std::map<std::string, std::pair<int, int>> Commands = {
 
 // Renders beyond this would not fit the picture budget of the saver's own window anyway.
 constexpr int MaxScreenSide = 16384;
+constexpr int MaxJobs = 256;
 
 [[noreturn]] void Usage(const std::string& problem)
 {
@@ -37,17 +38,18 @@ bool IsOption(const std::string& option, const std::string& name)
     return option == name || option.starts_with(name + "=");
 }
 
-TSize ParseScreen(const std::string& value)
+TSize ParseSize(const std::string& option, const std::string& value)
 {
     const size_t x = value.find('x');
     const auto width = x == std::string::npos ? std::nullopt : TryStrToInt(value.substr(0, x));
     const auto height = x == std::string::npos ? std::nullopt : TryStrToInt(value.substr(x + 1));
     if (!width || !height || *width < 1 || *height < 1 || *width > MaxScreenSide || *height > MaxScreenSide)
-        Usage("--screen needs a size such as 1920x1080, each side from 1 to " + std::to_string(MaxScreenSide));
+        Usage(option + " needs a size such as 1920x1080, each side from 1 to " + std::to_string(MaxScreenSide));
     return {*width, *height};
 }
 
-void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i)
+void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i,
+                 bool& qualityGiven)
 {
     auto allowedFor = [&](const char* command) {
         if (line.Command != command) Usage(option.substr(0, option.find('=')) + " does not apply to " + line.Command);
@@ -74,6 +76,20 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
         if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
             Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
         line.IntervalSeconds = static_cast<uint32_t>(*seconds);
+    } else if (IsOption(option, "--fit")) {
+        allowedFor("create");
+        line.Fit = ParseSize("--fit", OptionValue(option, "--fit", args, i));
+    } else if (IsOption(option, "--quality")) {
+        allowedFor("create");
+        const auto quality = TryStrToInt(OptionValue(option, "--quality", args, i));
+        if (!quality || *quality < 1 || *quality > 100) Usage("--quality needs a number from 1 to 100");
+        line.Quality = *quality;
+        qualityGiven = true;
+    } else if (IsOption(option, "--jobs")) {
+        allowedFor("create");
+        const auto jobs = TryStrToInt(OptionValue(option, "--jobs", args, i));
+        if (!jobs || *jobs < 1 || *jobs > MaxJobs) Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
+        line.Jobs = static_cast<unsigned>(*jobs);
     } else if (option == "--with-paths") {
         allowedFor("extract");
         line.WithPaths = true;
@@ -85,7 +101,7 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
         line.Json = true;
     } else if (IsOption(option, "--screen")) {
         allowedFor("render");
-        line.Screen = ParseScreen(OptionValue(option, "--screen", args, i));
+        line.Screen = ParseSize("--screen", OptionValue(option, "--screen", args, i));
     } else if (IsOption(option, "--out")) {
         allowedFor("render");
         line.OutDir = OptionValue(option, "--out", args, i);
@@ -118,6 +134,7 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
     if (command == Commands.end()) Usage("unknown command " + line.Command);
     bool optionsEnded = false;
     bool levelGiven = false;
+    bool qualityGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -128,13 +145,16 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
                 return line;
             }
             levelGiven = levelGiven || arg.starts_with("--level");
-            ApplyOption(line, arg, args, i);
+            ApplyOption(line, arg, args, i, qualityGiven);
         } else {
             line.Operands.push_back(arg);
         }
     }
     if (levelGiven && line.Writer.Store) Usage("--store and --level exclude each other");
     if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
+    if (line.Fit && line.ShowDir.empty()) Usage("--fit needs --show");
+    if (line.Jobs != 0 && line.ShowDir.empty()) Usage("--jobs needs --show");
+    if (qualityGiven && !line.Fit) Usage("--quality needs --fit");
     if (line.Command == "render" && (line.Screen.cx == 0 || line.OutDir.empty()))
         Usage("render needs --screen WxH and --out DIR");
     CheckOperandCount(line, command->second);
@@ -155,8 +175,8 @@ std::string PakHelpText()
            "      Members and the archive must stay below 2 GiB; names must be unique\n"
            "      (letter case aside) and at most 255 bytes long.\n"
            "\n"
-           "  corvessa-pak create --show DIR ARCHIVE [--interval SECONDS] [--level N | --store]\n"
-           "                      [--plain-list]\n"
+           "  corvessa-pak create --show DIR ARCHIVE [--fit WxH [--quality Q]] [--interval SECONDS]\n"
+           "                      [--jobs N] [--level N | --store] [--plain-list]\n"
            "      Make a show of the pictures in DIR: every file the saver can show (JPEG,\n"
            "      BMP, ICO, WMF, EMF and GIF, by the extensions jpg, jpeg, bmp, ico, wmf, emf\n"
            "      and gif in any letter case), in the order of their names (letter case\n"
@@ -165,6 +185,22 @@ std::string PakHelpText()
            std::to_string(DefaultIntervalSeconds) + ", the saver's own).\n"
            "      Every other file is left out with a warning naming it. A DIR with its own\n"
            "      list.dat is packed with that list as it is; --interval is then refused.\n"
+           "      --fit WxH     make every JPEG, BMP, ICO and placeable WMF larger than W x H\n"
+           "                    smaller, to fit inside it with its proportions kept (Lanczos\n"
+           "                    resampling), and stand every JPEG upright by its EXIF\n"
+           "                    orientation (without loss where the picture's size allows);\n"
+           "                    the written JPEGs' orientation says normal. JPEGs made\n"
+           "                    smaller are written again at quality Q (1 to 100, default 90)\n"
+           "                    with 4:2:0 colour, keeping their colour profile; BMPs become\n"
+           "                    24-bit BMPs and icons one opaque 32-bit image, as shown on\n"
+           "                    black. Pictures that fit and stand upright go in byte for\n"
+           "                    byte. GIFs, WMFs without the placeable header and EMFs go in\n"
+           "                    as they are, with a warning when they are larger.\n"
+           "      Without --fit every picture goes in as it is, with a warning for each one\n"
+           "      larger than a 1366x768 screen or lying on its side, and the command that\n"
+           "      makes them fit and stand upright.\n"
+           "      --jobs N      pictures worked on at once (default: one per processor); the\n"
+           "                    archive is the same whatever N is\n"
            "\n"
            "  corvessa-pak list ARCHIVE\n"
            "      One line per member, fields separated by tabs:\n"
@@ -189,7 +225,8 @@ std::string PakHelpText()
            "      middle): fits, overhangs (by how much on which side), or too small to notice\n"
            "      (under an eighth of the screen both ways); for a GIF its frames and one pass\n"
            "      at full speed (each frame at least 50 ms), though the saver shows its GIF\n"
-           "      slides still, at their first frame. Then the members no slide uses.\n"
+           "      slides still, at their first frame; for a JPEG lying on its side or\n"
+           "      mirrored by its EXIF orientation, how it lies. Then the members no slide uses.\n"
            "      Exit status 1 when the show would end or halt: the archive cannot be\n"
            "      unpacked, list.dat is missing or unreadable, or loading a slide raises the\n"
            "      saver's error box (a still picture missing, damaged or of a kind the saver\n"
@@ -206,7 +243,10 @@ std::string PakHelpText()
            "          \"gif\"), found, member (the file found, or null), loads, severity (\"ok\",\n"
            "          \"warning\" or \"error\"), problem (string or null), message (the\n"
            "          saver's message or null), and when it loads: width, height, for a GIF\n"
-           "          frames and passMs, and screens [{width, height, fit (\"fits\",\n"
+           "          frames and passMs, for a JPEG orientation (its EXIF orientation:\n"
+           "          \"normal\", \"mirrored\", \"rotate-180\", \"flip\", \"transpose\",\n"
+           "          \"rotate-90\", \"transverse\" or \"rotate-270\"), and screens [{width,\n"
+           "          height, fit (\"fits\",\n"
            "          \"overhangs\" or \"small\"), left, right, top, bottom (pixels beyond\n"
            "          each edge)}]}].\n"
            "      Strings hold names as they are; bytes that are not UTF-8 appear as \\u00XX.\n"

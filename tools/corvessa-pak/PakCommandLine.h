@@ -2,6 +2,7 @@
 // The command line of corvessa-pak: a command, its operands, and options anywhere after the
 // command ("--" ends the options).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct TPakCommandLine {
     bool CheckCRC = false;
     std::string ShowDir;            // create --show
     uint32_t IntervalSeconds = 0;   // create --show --interval; 0 when not given
+    std::optional<TSize> Fit;       // create --show --fit
+    int Quality = 90;               // create --show --fit --quality
+    unsigned Jobs = 0;              // create --show --jobs; 0 when not given: one per core
     bool Json = false;              // check --json
     TSize Screen;                   // render --screen
     std::string OutDir;             // render --out

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
@@ -21,6 +22,7 @@
 #include "tools/corvessa-pak/ProgressBar.h"
 #include "tools/corvessa-pak/ShowCheck.h"
 #include "tools/corvessa-pak/ShowFolder.h"
+#include "tools/corvessa-pak/ShowPreparation.h"
 #include "tools/corvessa-pak/ShowRender.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 #include "tools/corvessa-pak/TempFolder.h"
@@ -54,6 +56,7 @@ struct TInput {
     std::string HostName;  // as given, for messages
     std::string Path;      // system path
     std::string Name;      // member name
+    bool Picture = false;  // a show's picture, made ready before it is packed
 };
 
 // What create writes: the files, and for a show the slide list it made first.
@@ -88,18 +91,18 @@ TPackage ShowPackage(const TPakCommandLine& line, std::ostream& err)
     for (const std::string& leftOut : show.LeftOut) Warn(err, "leaving out " + leftOut);
     if (show.Pictures.empty()) throw Exception(line.ShowDir + " holds no picture the saver shows");
     TPackage package;
-    auto add = [&](const std::string& name) {
+    auto add = [&](const std::string& name, bool picture) {
         const std::filesystem::path file = dir / name;
-        package.Files.push_back({file.string(), SystemPath(file), name});
+        package.Files.push_back({file.string(), SystemPath(file), name, picture});
     };
     if (show.OwnList.empty()) {
         const uint32_t seconds = line.IntervalSeconds != 0 ? line.IntervalSeconds : DefaultIntervalSeconds;
         package.ListText = SlideListText(seconds, show.Pictures);
     } else {
         Warn(err, "packing " + (dir / show.OwnList).string() + " as it is; corvessa-pak check tells what the show will do");
-        add(show.OwnList);
+        add(show.OwnList, false);
     }
-    for (const std::string& name : show.Pictures) add(name);
+    for (const std::string& name : show.Pictures) add(name, true);
     return package;
 }
 
@@ -131,6 +134,19 @@ std::vector<int64_t> CheckInputs(const TPakCommandLine& line, const TPackage& pa
     return sizes;
 }
 
+std::unique_ptr<TShowPreparer> StartPreparing(const TPakCommandLine& line, const TPackage& package)
+{
+    if (line.ShowDir.empty()) return nullptr;
+    std::vector<std::filesystem::path> pictures;
+    for (const TInput& input : package.Files)
+        if (input.Picture) pictures.emplace_back(input.HostName);
+    TPrepareOptions options;
+    options.Fit = line.Fit;
+    options.Quality = line.Quality;
+    options.Jobs = line.Jobs != 0 ? line.Jobs : std::max(1u, std::thread::hardware_concurrency());
+    return std::make_unique<TShowPreparer>(std::move(pictures), options);
+}
+
 void Create(const TPakCommandLine& line, std::ostream& err)
 {
     const std::string archivePath = SystemPath(line.Operands[0]);
@@ -139,8 +155,11 @@ void Create(const TPakCommandLine& line, std::ostream& err)
     TProgressBar bar;
     TJobProgress job(bar, sizes);
     size_t step = 0;
+    bool wantsFit = false, wantsTurn = false;
     TPartialFile partial(archivePath);
     {
+        const std::unique_ptr<TShowPreparer> preparer = StartPreparing(line, package);
+        size_t picture = 0;
         TFileStream out(archivePath, fmCreate);
         TArchiveWriter writer(out, line.Writer);
         writer.OnProgress = [&](const std::string& msg, int percentage) { job.Show(step, msg, percentage); };
@@ -151,6 +170,21 @@ void Create(const TPakCommandLine& line, std::ostream& err)
             ++step;
         }
         for (const TInput& input : package.Files) {
+            if (input.Picture && preparer) {
+                job.Show(step, "Preparing " + input.Name, 0);
+                const TPreparedPicture prepared = preparer->Take(picture++);
+                if (!prepared.Warnings.empty()) bar.Clear();
+                for (const std::string& warning : prepared.Warnings) Warn(err, warning);
+                wantsFit = wantsFit || prepared.WantsFit;
+                wantsTurn = wantsTurn || prepared.WantsTurn;
+                if (prepared.Bytes) {
+                    TMemoryStream made;
+                    made.WriteBuffer(prepared.Bytes->data(), static_cast<int32_t>(prepared.Bytes->size()));
+                    writer.Add(input.Name, made);
+                    ++step;
+                    continue;
+                }
+            }
             TFileStream source(input.Path, fmOpenRead | fmShareDenyWrite);
             writer.Add(input.Name, source);
             ++step;
@@ -158,6 +192,13 @@ void Create(const TPakCommandLine& line, std::ostream& err)
         writer.Finish();
     }
     partial.Keep();
+    if (wantsFit || wantsTurn) {
+        bar.Clear();
+        Warn(err, std::string(wantsFit && wantsTurn ? "to make the pictures fit the screen and stand upright"
+                              : wantsFit           ? "to make the pictures fit the screen"
+                                                   : "to stand the pictures upright") +
+                      ": " + FitCommand(line.ShowDir, line.Operands[0]));
+    }
 }
 
 void List(const TPakCommandLine& line, std::ostream& out)

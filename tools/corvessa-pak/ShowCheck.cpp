@@ -9,6 +9,8 @@
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FilePaths.h"
 #include "platform/files/HostPath.h"
+#include "platform/files/MemoryStream.h"
+#include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
@@ -25,6 +27,13 @@ namespace {
 
 // The file the saver's lookup in the cache folder finds for a path there.
 std::string UnpackedName(const std::string& path) { return HostPath(path).filename().string(); }
+
+TOrientation OrientationOf(const std::string& path)
+{
+    TMemoryStream file;
+    file.LoadFromFile(path);
+    return ReadOrientation(std::string(file.Memory(), static_cast<size_t>(file.Size())));
+}
 
 class TSlideChecker {
 public:
@@ -60,6 +69,7 @@ private:
             FStill.LoadFromFile(slide.Path);
             slide.Loads = true;
             slide.Size = {FStill.Width(), FStill.Height()};
+            if (dynamic_cast<const TJPEGImage*>(FStill.Graphic())) slide.Orientation = OrientationOf(slide.Path);
             return;
         }
         slide.Loads = FGif.LoadFromFile(slide.Path);

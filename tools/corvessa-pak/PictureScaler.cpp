@@ -1,0 +1,100 @@
+#include "tools/corvessa-pak/PictureScaler.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/Exception.h"
+
+namespace corvessa_pak {
+
+namespace {
+
+// libvips keeps process-wide state; it is started once, on first use. Each picture is
+// worked on by one thread of ours, so libvips's own pool is kept to one thread per call,
+// and its cache of operations off: no picture is seen twice.
+void StartVips()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (VIPS_INIT("corvessa-pak") != 0) throw Exception("Cannot start libvips");
+        vips_concurrency_set(1);
+        vips_cache_set_max(0);
+    });
+}
+
+struct TUnref {
+    void operator()(VipsImage* image) const { g_object_unref(image); }
+};
+using TImage = std::unique_ptr<VipsImage, TUnref>;
+
+struct TGFree {
+    void operator()(void* p) const { g_free(p); }
+};
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::string reason = vips_error_buffer();
+    vips_error_clear();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    if (const size_t line = reason.find('\n'); line != std::string::npos) reason.resize(line);
+    throw Exception(what + (reason.empty() ? "" : ": " + reason));
+}
+
+}  // namespace
+
+TSize FittedSize(TSize size, TSize box)
+{
+    if (size.cx <= box.cx && size.cy <= box.cy) return size;
+    // The side that limits is met exactly; the other is rounded from the same scale.
+    if (int64_t{size.cx} * box.cy >= int64_t{size.cy} * box.cx)
+        return {box.cx, std::max(1, static_cast<int>(std::lround(static_cast<double>(size.cy) * box.cx / size.cx)))};
+    return {std::max(1, static_cast<int>(std::lround(static_cast<double>(size.cx) * box.cy / size.cy))), box.cy};
+}
+
+std::string FitJpeg(const std::string& jpeg, TSize box, int quality)
+{
+    StartVips();
+    VipsImage* raw = nullptr;
+    if (vips_thumbnail_buffer(const_cast<char*>(jpeg.data()), jpeg.size(), &raw, box.cx, "height", box.cy, "size",
+                              VIPS_SIZE_DOWN, nullptr) != 0)
+        Fail("cannot be scaled");
+    const TImage image(raw);
+    // Turned upright, the picture must not be turned again by a viewer that reads the tag.
+    vips_image_set_int(image.get(), VIPS_META_ORIENTATION, 1);
+    void* bytes = nullptr;
+    size_t length = 0;
+    if (vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
+                             nullptr) != 0)
+        Fail("cannot be written as a JPEG");
+    const std::unique_ptr<void, TGFree> owned(bytes);
+    return std::string(static_cast<const char*>(bytes), length);
+}
+
+TRgbPixels FitPixels(const TRgbPixels& pixels, TSize box)
+{
+    StartVips();
+    const TSize target = FittedSize(pixels.Size, box);
+    if (target == pixels.Size) return pixels;
+    const TImage in(vips_image_new_from_memory(pixels.Bytes.data(), pixels.Bytes.size(), pixels.Size.cx,
+                                               pixels.Size.cy, 3, VIPS_FORMAT_UCHAR));
+    if (!in) Fail("cannot be scaled");
+    VipsImage* raw = nullptr;
+    if (vips_thumbnail_image(in.get(), &raw, box.cx, "height", box.cy, "size", VIPS_SIZE_DOWN, nullptr) != 0)
+        Fail("cannot be scaled");
+    const TImage out(raw);
+    size_t length = 0;
+    const std::unique_ptr<void, TGFree> bytes(vips_image_write_to_memory(out.get(), &length));
+    if (!bytes) Fail("cannot be scaled");
+    TRgbPixels result{{vips_image_get_width(out.get()), vips_image_get_height(out.get())}, {}};
+    if (vips_image_get_bands(out.get()) != 3 || length != static_cast<size_t>(result.Size.cx) * result.Size.cy * 3)
+        throw Exception("cannot be scaled: unexpected pixel layout");
+    const auto* first = static_cast<const uint8_t*>(bytes.get());
+    result.Bytes.assign(first, first + length);
+    return result;
+}
+
+}  // namespace corvessa_pak

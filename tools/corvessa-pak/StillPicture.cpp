@@ -1,0 +1,174 @@
+#include "tools/corvessa-pak/StillPicture.h"
+
+#include <cmath>
+
+#include "platform/core/Convert.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
+#include "platform/files/FilePaths.h"
+#include "platform/files/MemoryStream.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Surface.h"
+#include "tools/corvessa-pak/PictureScaler.h"
+
+namespace corvessa_pak {
+
+namespace {
+
+constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
+constexpr size_t PlaceableBytes = 22;
+
+uint8_t* U8(char* p) { return reinterpret_cast<uint8_t*>(p); }
+const uint8_t* U8(const char* p) { return reinterpret_cast<const uint8_t*>(p); }
+uint16_t Word(const std::string& file, size_t offset) { return LoadLE16(U8(file.data() + offset)); }
+
+std::string FileBytes(const std::string& path)
+{
+    TMemoryStream file;
+    file.LoadFromFile(path);
+    return std::string(file.Memory(), static_cast<size_t>(file.Size()));
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The picture drawn at its own size on black, as the show's window draws it.
+std::unique_ptr<TBitmap> Drawn(const TPicture& picture)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(picture.Width(), picture.Height());
+    bitmap->Canvas()->Draw(0, 0, picture.Graphic());
+    return bitmap;
+}
+
+TRgbPixels RgbOf(const TSurface& surface)
+{
+    TRgbPixels rgb{{surface.Width(), surface.Height()}, {}};
+    rgb.Bytes.reserve(static_cast<size_t>(surface.Width()) * surface.Height() * 3);
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            const uint32_t color = surface.PixelColor(x, y);
+            rgb.Bytes.push_back(static_cast<uint8_t>(color >> 16));
+            rgb.Bytes.push_back(static_cast<uint8_t>(color >> 8));
+            rgb.Bytes.push_back(static_cast<uint8_t>(color));
+        }
+    return rgb;
+}
+
+// 0x00RRGGBB pixels, the layout of a 32-bit surface.
+std::vector<uint32_t> PixelsOf(const TRgbPixels& rgb)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(rgb.Size.cx) * rgb.Size.cy);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t{rgb.Bytes[3 * i]} << 16 | uint32_t{rgb.Bytes[3 * i + 1]} << 8 | rgb.Bytes[3 * i + 2];
+    return pixels;
+}
+
+std::string BmpFile(const TRgbPixels& rgb)
+{
+    auto surface = std::make_unique<TSurface>(rgb.Size.cx, rgb.Size.cy, 32);
+    const std::vector<uint32_t> pixels = PixelsOf(rgb);
+    for (int y = 0; y < rgb.Size.cy; ++y)
+        std::copy_n(pixels.data() + static_cast<size_t>(y) * rgb.Size.cx, rgb.Size.cx, surface->Pixels32(y));
+    TBitmap bitmap;
+    bitmap.AssignSurface(std::move(surface));
+    TMemoryStream out;
+    bitmap.SaveToStream(out);
+    return std::string(out.Memory(), static_cast<size_t>(out.Size()));
+}
+
+// A placeable WMF is drawn at (box size in units) x 96 / (units per inch) pixels: more units
+// to the inch draw it smaller. The header's checksum is the XOR of its first ten words.
+std::string PlaceableWmfFittedTo(std::string file, TSize size, TSize box)
+{
+    const uint16_t unitsPerInch = Word(file, 14);
+    const TSize target = FittedSize(size, box);
+    const double shrink = std::max(static_cast<double>(size.cx) / target.cx, static_cast<double>(size.cy) / target.cy);
+    // The smallest whole number of units per inch that brings both sides inside the box.
+    auto pixels = [&](int units, uint32_t perInch) {
+        return (int64_t{std::abs(units)} * 96 + perInch / 2) / perInch;
+    };
+    const int boxWidth = static_cast<int16_t>(Word(file, 10)) - static_cast<int16_t>(Word(file, 6));
+    const int boxHeight = static_cast<int16_t>(Word(file, 12)) - static_cast<int16_t>(Word(file, 8));
+    auto perInch = static_cast<uint32_t>(std::ceil(unitsPerInch * shrink));
+    while (perInch <= 0xFFFF && (pixels(boxWidth, perInch) > box.cx || pixels(boxHeight, perInch) > box.cy)) ++perInch;
+    if (perInch > 0xFFFF)
+        throw Exception("cannot be made smaller: its header cannot hold " + std::to_string(perInch) + " units per inch");
+    StoreLE16(U8(file.data() + 14), static_cast<uint16_t>(perInch));
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 10; ++i) checksum ^= Word(file, 2 * i);
+    StoreLE16(U8(file.data() + 20), checksum);
+    return file;
+}
+
+}  // namespace
+
+TStillPicture::TStillPicture(const std::string& path)
+    : FPath(path), FExtension(Lower(ExtractFileExt(path).substr(std::min<size_t>(1, ExtractFileExt(path).size())))),
+      FPicture(std::make_unique<TPicture>())
+{
+    FPicture->LoadFromFile(path);
+}
+
+TStillPicture::~TStillPicture() = default;
+
+TSize TStillPicture::Size() const { return {FPicture->Width(), FPicture->Height()}; }
+
+std::string TStillPicture::FittedTo(TSize box) const
+{
+    if (FExtension == "bmp" || FExtension == "ico") {
+        const std::unique_ptr<TBitmap> drawn = Drawn(*FPicture);
+        const TRgbPixels fitted = FitPixels(RgbOf(*drawn->Surface()), box);
+        if (FExtension == "bmp") return BmpFile(fitted);
+        const std::vector<uint32_t> pixels = PixelsOf(fitted);
+        return OpaqueIconFile(fitted.Size, pixels.data());
+    }
+    if (FExtension == "wmf" || FExtension == "emf") {
+        std::string file = FileBytes(FPath);
+        if (file.size() >= PlaceableBytes && LoadLE32(U8(file.data())) == PlaceableKey)
+            return PlaceableWmfFittedTo(std::move(file), Size(), box);
+        throw Exception("cannot be made smaller: a metafile without a placeable header takes its size from its "
+                        "drawing; make it smaller where it was drawn");
+    }
+    throw Exception("cannot be made smaller: not a kind of picture corvessa-pak scales");
+}
+
+std::string OpaqueIconFile(TSize size, const uint32_t* pixels)
+{
+    const auto width = static_cast<uint32_t>(size.cx), height = static_cast<uint32_t>(size.cy);
+    const uint32_t maskStride = (width + 31) / 32 * 4;
+    const uint32_t imageBytes = 40 + width * height * 4 + maskStride * height;
+    std::string file(6 + 16 + imageBytes, '\0');
+    char* p = file.data();
+    StoreLE16(U8(p + 2), 1);  // an icon
+    StoreLE16(U8(p + 4), 1);  // of one image
+    p[6] = static_cast<char>(width >= 256 ? 0 : width);
+    p[7] = static_cast<char>(height >= 256 ? 0 : height);
+    StoreLE16(U8(p + 10), 1);   // planes
+    StoreLE16(U8(p + 12), 32);  // bits per pixel
+    StoreLE32(U8(p + 14), imageBytes);
+    StoreLE32(U8(p + 18), 22);
+    char* info = p + 22;
+    StoreLE32(U8(info), 40);
+    StoreLE32(U8(info + 4), width);
+    StoreLE32(U8(info + 8), height * 2);  // the image and its mask
+    StoreLE16(U8(info + 12), 1);
+    StoreLE16(U8(info + 14), 32);
+    StoreLE32(U8(info + 20), width * height * 4 + maskStride * height);
+    char* row = info + 40;
+    for (uint32_t y = height; y-- > 0;) {  // bottom-up
+        for (uint32_t x = 0; x < width; ++x) StoreLE32(U8(row + 4 * x), pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u);
+        row += 4 * width;
+    }
+    // The AND mask stays zero: every pixel shows.
+    return file;
+}
+
+}  // namespace corvessa_pak
