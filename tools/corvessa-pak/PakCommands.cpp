@@ -171,7 +171,7 @@ void Create(const TPakCommandLine& line, std::ostream& err)
         }
         for (const TInput& input : package.Files) {
             if (input.Picture && preparer) {
-                job.Show(step, "Preparing " + input.Name, 0);
+                job.Show(step, "Adding " + input.Name, 0);  // preparing is part of adding
                 const TPreparedPicture prepared = preparer->Take(picture++);
                 if (!prepared.Warnings.empty()) bar.Clear();
                 for (const std::string& warning : prepared.Warnings) Warn(err, warning);

@@ -135,6 +135,8 @@ TPreparedPicture PreparePicture(const std::filesystem::path& file, const TPrepar
             PrepareStill(file, options, prepared);
     } catch (const Exception& failure) {
         prepared = {};
+        // Packed as they are, pictures that do not load are for check to report.
+        if (!options.Fit) return prepared;
         prepared.Warnings.push_back(file.filename().string() + " cannot be read (" + failure.Message() +
                                     "); packed as it is, and corvessa-pak check tells what the show will do");
     }
