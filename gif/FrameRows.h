@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gif/GIFFrame.h"
+#include "gif/FrameShape.h"
 #include "platform/core/MemoryBudget.h"
 #include "platform/files/MemoryStream.h"
 
@@ -15,13 +15,13 @@ class TFrameRows {
 public:
     // Reserves the zero-filled rows in the streams, asking the machine's memory first: rows
     // that cannot be had raise EOutOfMemory, which fails the load.
-    TFrameRows(TGIFFrame& frame, TMemoryStream& pixels, TMemoryStream* mask)
-        : FWidth(frame.Width),
-          FHeight(frame.Height),
-          FInterlaced(frame.Interlaced),
-          FRowBytes(frame.RowBytes()),
-          FMaskRowBytes(frame.MaskRowBytes()),
-          FTransparentIndex(frame.TransparentIndex)
+    TFrameRows(const TFrameShape& shape, TMemoryStream& pixels, TMemoryStream* mask)
+        : FWidth(shape.Width),
+          FHeight(shape.Height),
+          FInterlaced(shape.Interlaced),
+          FRowBytes(shape.RowBytes()),
+          FMaskRowBytes(shape.MaskRowBytes()),
+          FTransparentIndex(shape.TransparentIndex)
     {
         const int64_t pixelBytes = FRowBytes * FHeight;
         ReserveCheck(static_cast<uint64_t>(pixelBytes), "GIF frame rows");

@@ -1,8 +1,10 @@
 #include "gif/GIFFrame.h"
 
+#include <functional>
+
 #include "gif/DIB.h"
+#include "gif/FrameDecoder.h"
 #include "gif/GIFImage.h"
-#include "gif/LZWDecoder.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
@@ -109,7 +111,10 @@ void TGIFFrame::BuildBitmaps(TStream& stream)
         Mask = std::make_unique<TBitmap>();
     }
     auto header = std::make_unique<TDIBHeader>();
-    DecodeImageData(*this, stream, pixels, maskRows.get());
+    // Rows report progress only while a handler listens, as found when the decode starts.
+    std::function<void()> progress;
+    if (Image->OnProgress) progress = [image = Image] { image->Progress(); };
+    DecodeImageData(Shape(), stream, pixels, maskRows.get(), progress);
 
     // Without a table of its own, a frame gets as many colours as the largest table seen
     // so far, entries past the global table's end included.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gif/FrameShape.h"
 #include "gif/GIFTypes.h"
 
 class TBitmap;
@@ -36,9 +37,8 @@ public:
     uint64_t KeptBytes() const;
     uint64_t DecodingBytes() const;
 
-    // Bytes of one pixel row and one mask row as the bitmaps store them (4-byte aligned).
-    int64_t RowBytes() const { return (static_cast<int64_t>(Width) + 3) / 4 * 4; }
-    int64_t MaskRowBytes() const { return (static_cast<int64_t>(Width) + 31) / 32 * 4; }
+    // What decoding the frame's image data needs of it.
+    TFrameShape Shape() const { return {Width, Height, Interlaced, Transparent, TransparentIndex}; }
 
     int32_t Left = 0;
     int32_t Top = 0;

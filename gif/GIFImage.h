@@ -5,7 +5,7 @@
 // Reading (GIFReader.cpp): LoadFromFile and LoadFromStream copy the bytes into WorkStream
 // and parse them into frames; every load starts with ClearFrames, and a failed load leaves
 // the control cleared with the result False. Decoding one frame is TGIFFrame::ReadFrame
-// with the LZW decoder (LZWDecoder.h) and the BMP assembly of DIB.h.
+// with the frame decoder (FrameDecoder.h) and the BMP assembly of DIB.h.
 //
 // Composition (GIFComposition.cpp): the picture as shown is kept in two bitmaps of the
 // picture's size, CompositeImage and CompositeMask (white = transparent). Invariant: where
@@ -175,7 +175,6 @@ protected:
 
 private:
     friend class TGIFFrame;
-    friend void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, TMemoryStream* mask);
 
     bool RunParse();
     // The block loop and its blocks (GIFReader.cpp).

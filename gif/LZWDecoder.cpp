@@ -1,12 +1,8 @@
 #include "gif/LZWDecoder.h"
 
 #include <cstring>
-#include <memory>
 
-#include "gif/FrameRows.h"
-#include "gif/GIFFrame.h"
-#include "gif/GIFImage.h"
-#include "platform/files/MemoryStream.h"
+#include "platform/files/Stream.h"
 
 namespace GIFImage {
 
@@ -253,70 +249,6 @@ int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
     FFirstChar = firstChar;
     FOldCode = oldCode;
     return written;
-}
-
-namespace {
-
-// Leaves both streams positioned after their rows, as if the rows had been written to them,
-// however the decode ends.
-class TStreamEnds {
-public:
-    TStreamEnds(TMemoryStream& pixels, TMemoryStream* mask) : FPixels(pixels), FMask(mask) {}
-    ~TStreamEnds()
-    {
-        FPixels.Seek(0, soEnd);
-        if (FMask) FMask->Seek(0, soEnd);
-    }
-    TStreamEnds(const TStreamEnds&) = delete;
-    TStreamEnds& operator=(const TStreamEnds&) = delete;
-
-private:
-    TMemoryStream& FPixels;
-    TMemoryStream* FMask;
-};
-
-}  // namespace
-
-void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, TMemoryStream* mask)
-{
-    uint8_t minimumCodeSize = 0;  // data cut off before this byte decodes as no data
-    source.Read(&minimumCodeSize, 1);
-    if (minimumCodeSize > 11) return;
-    TStreamEnds ends(pixels, mask);
-    auto decoder = std::make_unique<TLZWDecoder>(source, minimumCodeSize);
-    TFrameRows rows(frame, pixels, frame.Transparent ? mask : nullptr);
-    TGIFImage& image = *frame.Image;
-    const bool rowProgress =
-        static_cast<bool>(image.OnProgress) && static_cast<int64_t>(frame.Width) * frame.Height > 100000;
-    const int32_t rowStepMask = frame.Width <= 320 ? 63 : 31;
-
-    // Ends a full row; true when it was the last.
-    auto endRow = [&] {
-        if (!rows.RowFull()) return false;
-        if (rowProgress && (rows.Row() & rowStepMask) == 0) image.Progress();
-        rows.NextRow();
-        return rows.Complete();
-    };
-    if (decoder->FirstPixel() < 0) return;
-    for (;;) {
-        if (decoder->PendingCount() > 0) {
-            decoder->Consume(rows.Put(decoder->Pending(), decoder->PendingCount()));
-            if (endRow()) break;
-            continue;
-        }
-        int32_t held;
-        const int32_t written = decoder->DecodeRun(rows.Cursor(), rows.Room(), held);
-        if (written > 0) {
-            rows.Advance(written);
-            if (endRow()) break;
-        }
-        if (held == TLZWDecoder::NoCode) continue;
-        if (held < 0 || decoder->Expand(held) < 0) return;
-    }
-    // Codes after the last row are decoded and dropped up to the end code or the end of
-    // the data, so the stream is left after the terminator.
-    do decoder->Consume(decoder->PendingCount());
-    while (decoder->Refill() >= 0);
 }
 
 }  // namespace GIFImage

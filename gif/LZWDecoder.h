@@ -1,28 +1,17 @@
 #pragma once
-// The LZW decoder of one frame's image data: variable-length codes, least significant bit
-// first, carried in data sub-blocks (a length byte, then that many bytes; a length of 0
-// ends the data).
+// The LZW decoder of GIF image data: variable-length codes, least significant bit first,
+// carried in data sub-blocks (a length byte, then that many bytes; a length of 0 ends the
+// data).
 //
 //   minimum code size (1 byte) | sub-block | sub-block | ... | 00
 //
-// The decoder writes every pixel straight to its final place in bottom-up rows padded to
-// 4 bytes, the layout a device-independent bitmap keeps, so nothing is reordered later.
+// The caller reads the minimum code size; the decoder takes the sub-blocks after it.
 #include <climits>
 #include <cstdint>
 
-class TMemoryStream;
 class TStream;
 
 namespace GIFImage {
-
-class TGIFFrame;
-
-// Decodes the image data at the source's position (the minimum code size byte) up to and
-// including its terminator into Height x RowBytes bytes of pixel rows and, when mask is
-// given, Height x MaskRowBytes bytes of mask rows (bit set = transparent). Both streams must
-// be empty. A minimum code size of 12 or more decodes nothing and writes nothing: no table
-// entry could ever be made, and such a frame fails as its bitmap lacks its rows.
-void DecodeImageData(TGIFFrame& frame, TStream& source, TMemoryStream& pixels, TMemoryStream* mask);
 
 // The coder state and its three inner steps. Codes come from the source's sub-blocks as
 // one bit stream, whatever the sub-blocks' lengths.

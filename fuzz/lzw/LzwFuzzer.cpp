@@ -1,5 +1,5 @@
-// The LZW decoder on its own. Each input is a frame's shape followed by its image data (the
-// minimum code size byte, then the sub-blocks):
+// Frame decoding on its own, without a control. Each input is a frame's shape followed by its
+// image data (the minimum code size byte, then the sub-blocks):
 //
 //   byte 0, bit 0 of byte 1   width - 1 (1 to 512)
 //   byte 2                    height - 1 (1 to 256)
@@ -11,17 +11,14 @@
 // through DecodeRun where it can, and one pixel at a time through TLZWDecoder::NextPixel,
 // placing rows as the interlace passes order them. Both must give the same rows, the same mask
 // and leave the source at the same place, on sound and damaged data alike.
-//
-// DecodeImageData needs a frame for its shape and the frame needs a control to belong to;
-// one control without a picture serves every input, and the frame carries only the shape.
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "gif/GIFFrame.h"
-#include "gif/GIFImage.h"
+#include "gif/FrameDecoder.h"
+#include "gif/FrameShape.h"
 #include "gif/LZWDecoder.h"
 #include "platform/files/MemoryStream.h"
 
@@ -30,12 +27,6 @@ using namespace GIFImage;
 namespace {
 
 constexpr size_t ShapeBytes = 5;
-
-struct TShape {
-    int32_t Width, Height;
-    bool Interlaced, Transparent;
-    uint8_t TransparentIndex;
-};
 
 struct TDecoded {
     std::vector<uint8_t> Pixels, Mask;
@@ -48,21 +39,15 @@ std::vector<uint8_t> Contents(TMemoryStream& stream)
     return std::vector<uint8_t>(bytes, bytes + stream.Size());
 }
 
-TDecoded ByRows(TGIFImage& control, const TShape& shape, const uint8_t* data, size_t size)
+TDecoded ByRows(const TFrameShape& shape, const uint8_t* data, size_t size)
 {
-    TGIFFrame frame(&control);
-    frame.Width = shape.Width;
-    frame.Height = shape.Height;
-    frame.Interlaced = shape.Interlaced;
-    frame.Transparent = shape.Transparent;
-    frame.TransparentIndex = shape.TransparentIndex;
     TMemoryStream source, pixels, mask;
     fuzz::FillStream(source, data, size);
-    DecodeImageData(frame, source, pixels, shape.Transparent ? &mask : nullptr);
+    DecodeImageData(shape, source, pixels, shape.Transparent ? &mask : nullptr);
     return {Contents(pixels), Contents(mask), source.Position()};
 }
 
-TDecoded ByPixels(const TShape& shape, const uint8_t* data, size_t size)
+TDecoded ByPixels(const TFrameShape& shape, const uint8_t* data, size_t size)
 {
     TMemoryStream source;
     fuzz::FillStream(source, data, size);
@@ -120,10 +105,9 @@ void Differ(const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < ShapeBytes) return -1;
-    static TGIFImage* control = new TGIFImage(nullptr);
-    const TShape shape{1 + (data[0] | (data[1] & 1) << 8), 1 + data[2], (data[3] & 1) != 0, (data[3] & 2) != 0,
-                       data[4]};
-    const TDecoded rows = ByRows(*control, shape, data + ShapeBytes, size - ShapeBytes);
+    const TFrameShape shape{1 + (data[0] | (data[1] & 1) << 8), 1 + data[2], (data[3] & 1) != 0,
+                            (data[3] & 2) != 0, data[4]};
+    const TDecoded rows = ByRows(shape, data + ShapeBytes, size - ShapeBytes);
     const TDecoded pixels = ByPixels(shape, data + ShapeBytes, size - ShapeBytes);
     if (rows.Position != pixels.Position) Differ("where the source is left");
     if (rows.Pixels != pixels.Pixels) Differ("pixel rows");

@@ -1,53 +1,22 @@
-// The LZW decoder on hand-built image data, looking at the rows it writes and where it
-// leaves the source stream.
+// Frame decoding on hand-built image data, looking at the rows it writes, where it leaves the
+// source stream and when it reports progress.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "gif/GIFImage.h"
+#include "gif/FrameDecoder.h"
 #include "gif/LZWDecoder.h"
 #include "platform/files/MemoryStream.h"
+#include "tests/gif/DecodedRows.h"
 #include "tests/gif/GifStreams.h"
 
 using namespace GIFImage;
 using namespace gif_test;
 
 namespace {
-
-struct TDecoded {
-    Bytes Pixels;       // as written: bottom-up rows of RowBytes
-    Bytes Mask;         // bottom-up rows of MaskRowBytes
-    int64_t Position;   // of the source after the decode
-};
-
-struct TShape {
-    int Width;
-    int Height;
-    bool Interlaced = false;
-    bool Transparent = false;
-    uint8_t TransparentIndex = 0;
-};
-
-TDecoded Decode(const TShape& shape, const Bytes& data, TGIFImage* control = nullptr)
-{
-    TGIFImage owner(nullptr);
-    TGIFFrame frame(control ? control : &owner);
-    frame.Width = shape.Width;
-    frame.Height = shape.Height;
-    frame.Interlaced = shape.Interlaced;
-    frame.Transparent = shape.Transparent;
-    frame.TransparentIndex = shape.TransparentIndex;
-    TMemoryStream source, pixels, mask;
-    source.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
-    source.SetPosition(0);
-    DecodeImageData(frame, source, pixels, shape.Transparent ? &mask : nullptr);
-    auto bytes = [](TMemoryStream& s) {
-        return Bytes(reinterpret_cast<uint8_t*>(s.Memory()), reinterpret_cast<uint8_t*>(s.Memory()) + s.Size());
-    };
-    return {bytes(pixels), bytes(mask), source.Position()};
-}
 
 // Minimum code size 2: clear code 4, end code 5, first free entry 6, codes of 3 bits until
 // entry 7 is made, then 4.
@@ -57,12 +26,11 @@ constexpr int Clear2 = 4, End2 = 5;
 
 TEST(DecodeImageData, WritesBottomUpRowsPaddedToFourBytes)
 {
-    const Bytes data = Concat({Bytes{2},  // minimum code size
-                               SubBlocks(PackCodes({{Clear2, 3},
-                                                    {1, 3}, {2, 3}, {3, 3},  // row 0: 1 2 3 (entries 6, 7 made)
-                                                    {0, 4}, {1, 4}, {2, 4},  // row 1: 0 1 2
-                                                    {End2, 4}}))});
-    const TDecoded d = Decode({3, 2}, data);
+    const Bytes data = ImageData(2, PackCodes({{Clear2, 3},
+                                               {1, 3}, {2, 3}, {3, 3},  // row 0: 1 2 3 (entries 6, 7 made)
+                                               {0, 4}, {1, 4}, {2, 4},  // row 1: 0 1 2
+                                               {End2, 4}}));
+    const TDecodedRows d = DecodeRows({3, 2}, data);
     EXPECT_EQ(d.Pixels, (Bytes{0, 1, 2, 0,     // buffer row 0 = image row 1
                                1, 2, 3, 0}));  // buffer row 1 = image row 0, decoded first
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size()));
@@ -80,7 +48,7 @@ TEST_P(InterlacedRows, AreFilledPassByPass)
     const TInterlaceCase& c = GetParam();
     std::vector<int> values;  // the k-th decoded row holds the value k + 1
     for (int k = 0; k < c.Height; ++k) values.push_back(k + 1);
-    const TDecoded d = Decode({1, c.Height, true}, LiteralImageData(4, values));
+    const TDecodedRows d = DecodeRows({1, c.Height, true}, LiteralImageData(4, values));
     ASSERT_EQ(d.Pixels.size(), static_cast<size_t>(4 * c.Height));
     for (int k = 0; k < c.Height; ++k) {
         const int row = c.RowOrder[static_cast<size_t>(k)];
@@ -98,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, InterlacedRows,
 TEST(DecodeImageData, SetsTheMaskBitOfColumnEightInTheSecondByte)
 {
     // 9 x 1, index 5 transparent at column 8 only.
-    const TDecoded d = Decode({9, 1, false, true, 5}, LiteralImageData(8, {0, 1, 2, 3, 4, 6, 7, 8, 5}));
+    const TDecodedRows d = DecodeRows({9, 1, false, true, 5}, LiteralImageData(8, {0, 1, 2, 3, 4, 6, 7, 8, 5}));
     EXPECT_EQ(d.Mask, (Bytes{0x00, 0x80, 0x00, 0x00}));
     EXPECT_EQ(d.Pixels, (Bytes{0, 1, 2, 3, 4, 6, 7, 8, 5, 0, 0, 0}));
 }
@@ -106,7 +74,7 @@ TEST(DecodeImageData, SetsTheMaskBitOfColumnEightInTheSecondByte)
 TEST(DecodeImageData, MatchesTheTransparentIndexByTheWholeValue)
 {
     // Minimum code size 9: the literal 261 is stored as 5 but is not index 5.
-    const TDecoded d = Decode({2, 1, false, true, 5}, LiteralImageData(9, {261, 5}));
+    const TDecodedRows d = DecodeRows({2, 1, false, true, 5}, LiteralImageData(9, {261, 5}));
     EXPECT_EQ(d.Pixels, (Bytes{5, 5, 0, 0}));
     EXPECT_EQ(d.Mask, (Bytes{0x40, 0, 0, 0}));
 }
@@ -114,8 +82,8 @@ TEST(DecodeImageData, MatchesTheTransparentIndexByTheWholeValue)
 TEST(DecodeImageData, TakesTheEndCodeAfterAClearAsThePixelValue)
 {
     // Minimum code size 8: clear 256, end 257; the end code becomes one pixel of index 1.
-    const Bytes data = Concat({Bytes{8}, SubBlocks(PackCodes({{256, 9}, {257, 9}}))});
-    const TDecoded d = Decode({3, 2}, data);
+    const Bytes data = ImageData(8, PackCodes({{256, 9}, {257, 9}}));
+    const TDecodedRows d = DecodeRows({3, 2}, data);
     EXPECT_EQ(d.Pixels, (Bytes{0, 0, 0, 0,  //
                                1, 0, 0, 0}));
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size()));
@@ -137,9 +105,9 @@ class ClearCodesInARow : public testing::TestWithParam<TClearRunCase> {};
 TEST_P(ClearCodesInARow, ResetTheCoderOnceAndWriteNoIndexPastTheTable)
 {
     const TClearRunCase& c = GetParam();
-    const Bytes data = Concat({Bytes{2}, SubBlocks(PackCodes(c.Codes)), Bytes{0x3B}});
+    const Bytes data = Concat({ImageData(2, PackCodes(c.Codes)), Bytes{0x3B}});
     const int width = static_cast<int>(c.Indices.size());
-    const TDecoded d = Decode({width, 1}, data);
+    const TDecodedRows d = DecodeRows({width, 1}, data);
     const Bytes row(d.Pixels.begin(), d.Pixels.begin() + width);
     EXPECT_EQ(row, c.Indices);
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size() - 1));
@@ -185,22 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodeImageData, DecodesNextCodeAsThePreviousStringPlusItsFirstIndex)
 {
     // 1, then entry 6 before it exists: "1 1"; then entry 7 the same way: "1 1 1".
-    const Bytes data = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {1, 3}, {6, 3}, {7, 3}, {End2, 4}}))});
-    EXPECT_EQ(Decode({6, 1}, data).Pixels, (Bytes{1, 1, 1, 1, 1, 1, 0, 0}));
+    const Bytes data = ImageData(2, PackCodes({{Clear2, 3}, {1, 3}, {6, 3}, {7, 3}, {End2, 4}}));
+    EXPECT_EQ(DecodeRows({6, 1}, data).Pixels, (Bytes{1, 1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST(DecodeImageData, TakesACodePastNextCodeAsNextCode)
 {
-    const Bytes next = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {1, 3}, {6, 3}, {2, 3}, {End2, 4}}))});
-    const Bytes beyond = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {1, 3}, {7, 3}, {2, 3}, {End2, 4}}))});
-    EXPECT_EQ(Decode({4, 1}, next).Pixels, (Bytes{1, 1, 1, 2}));
-    EXPECT_EQ(Decode({4, 1}, beyond).Pixels, (Bytes{1, 1, 1, 2}));
+    const Bytes next = ImageData(2, PackCodes({{Clear2, 3}, {1, 3}, {6, 3}, {2, 3}, {End2, 4}}));
+    const Bytes beyond = ImageData(2, PackCodes({{Clear2, 3}, {1, 3}, {7, 3}, {2, 3}, {End2, 4}}));
+    EXPECT_EQ(DecodeRows({4, 1}, next).Pixels, (Bytes{1, 1, 1, 2}));
+    EXPECT_EQ(DecodeRows({4, 1}, beyond).Pixels, (Bytes{1, 1, 1, 2}));
 }
 
 TEST(DecodeImageData, DropsCodesAfterTheLastRowAndStopsAfterTheTerminator)
 {
     const Bytes data = Concat({LiteralImageData(8, {7, 8, 9, 10, 11}, {2}), Bytes{0x3B}});
-    const TDecoded d = Decode({2, 1}, data);
+    const TDecodedRows d = DecodeRows({2, 1}, data);
     EXPECT_EQ(d.Pixels, (Bytes{7, 8, 0, 0}));
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size() - 1));  // at the trailer
 }
@@ -209,9 +177,9 @@ TEST(DecodeImageData, DataEndingBeforeTheLastRowLeavesZeros)
 {
     // With an end code, and without one (the terminator ends the data).
     const Bytes withEnd = Concat({LiteralImageData(8, {7, 8, 9}), Bytes{0x3B}});
-    const Bytes withoutEnd = Concat({Bytes{8}, SubBlocks(PackCodes({{256, 9}, {7, 9}, {8, 9}, {9, 9}})), Bytes{0x3B}});
+    const Bytes withoutEnd = Concat({ImageData(8, PackCodes({{256, 9}, {7, 9}, {8, 9}, {9, 9}})), Bytes{0x3B}});
     for (const Bytes& data : {withEnd, withoutEnd}) {
-        const TDecoded d = Decode({3, 2}, data);
+        const TDecodedRows d = DecodeRows({3, 2}, data);
         EXPECT_EQ(d.Pixels, (Bytes{0, 0, 0, 0, 7, 8, 9, 0}));
         EXPECT_EQ(d.Position, static_cast<int64_t>(data.size() - 1));
     }
@@ -224,8 +192,8 @@ TEST(DecodeImageData, DeliversACodeThatSpansThreeSubBlocks)
     const std::vector<int> values = {10, 20, 30, 40, 50, 60, 70, 80};
     const Bytes split = LiteralImageData(10, values, {7, 1, 255});
     const Bytes whole = LiteralImageData(10, values);
-    const TDecoded d = Decode({8, 1}, split);
-    EXPECT_EQ(d.Pixels, Decode({8, 1}, whole).Pixels);
+    const TDecodedRows d = DecodeRows({8, 1}, split);
+    EXPECT_EQ(d.Pixels, DecodeRows({8, 1}, whole).Pixels);
     EXPECT_EQ(d.Pixels, (Bytes{10, 20, 30, 40, 50, 60, 70, 80}));
     EXPECT_EQ(d.Position, static_cast<int64_t>(split.size()));
 }
@@ -234,11 +202,12 @@ TEST(DecodeImageData, EndsTheImageWhenAPrefixChainRunsInACircle)
 {
     // 7 before any entry exists (a raw pixel), then 6 = NextCode makes entry 6 with prefix 7,
     // then 1 makes entry 7 with prefix 6: the chain of 6 never reaches a literal.
-    const Bytes data = Concat({Bytes{2}, SubBlocks(PackCodes({{Clear2, 3}, {7, 3}, {6, 3}, {1, 3},  // 7 | 0 0 7 | 1
-                                                             {6, 4}, {2, 4}, {End2, 4}}),
-                                                  {1}),
+    const Bytes data = Concat({ImageData(2,
+                                         PackCodes({{Clear2, 3}, {7, 3}, {6, 3}, {1, 3},  // 7 | 0 0 7 | 1
+                                                    {6, 4}, {2, 4}, {End2, 4}}),
+                                         {1}),
                                Bytes{0x3B}});
-    const TDecoded d = Decode({8, 1}, data);
+    const TDecodedRows d = DecodeRows({8, 1}, data);
     EXPECT_EQ(d.Pixels, (Bytes{7, 0, 0, 7, 1, 0, 0, 0}));
     EXPECT_EQ(d.Position, static_cast<int64_t>(data.size() - 1));
 }
@@ -252,8 +221,8 @@ class MinimumCodeSize : public testing::TestWithParam<TCodeSizeCase> {};
 
 TEST_P(MinimumCodeSize, AboveElevenWritesNoRows)
 {
-    const Bytes data = Concat({Bytes{GetParam().Size}, SubBlocks(Bytes{0, 0, 0, 0})});
-    const TDecoded d = Decode({2, 2}, data);
+    const Bytes data = ImageData(GetParam().Size, Bytes{0, 0, 0, 0});
+    const TDecodedRows d = DecodeRows({2, 2}, data);
     EXPECT_EQ(d.Pixels.size(), GetParam().Decodes ? 8u : 0u);
     if (!GetParam().Decodes) {
         EXPECT_EQ(d.Position, 1);  // nothing past the size byte is read
@@ -271,32 +240,54 @@ TEST(DecodeImageData, StreamEndingInsideTheDataKeepsWhatCameAndStops)
     const Bytes full = LiteralImageData(8, {1, 2, 3, 4, 5, 6});
     for (size_t length = 0; length < full.size(); ++length) {
         const Bytes cut(full.begin(), full.begin() + static_cast<long>(length));
-        const TDecoded d = Decode({3, 2}, cut);
+        const TDecodedRows d = DecodeRows({3, 2}, cut);
         EXPECT_EQ(d.Pixels.size(), 8u) << length;
         EXPECT_EQ(d.Position, static_cast<int64_t>(length)) << length;
     }
 }
 
-TEST(DecodeImageData, ReportsProgressAfterEverySixtyFourthRowOfLargeFrames)
+struct TProgressCase {
+    const char* Name;
+    int Width, Height;
+    bool Interlaced;
+    std::vector<int32_t> Rows;  // the image rows finished at each call, in order
+};
+
+void PrintTo(const TProgressCase& c, std::ostream* out) { *out << c.Name; }
+
+class RowProgress : public testing::TestWithParam<TProgressCase> {};
+
+// Every pixel is written non-zero, so at each call the highest image row whose last pixel is
+// written is the row just finished (the rows that report all lie in the first interlace pass,
+// which goes downwards).
+TEST_P(RowProgress, IsCalledAsEachStepRowOfALargeFrameIsFinished)
 {
-    // 320 x 320 = 102400 pixels, over the 100000 that turn row progress on.
-    struct TCase {
-        int Width, Height;
-        bool Interlaced;
-        std::vector<int32_t> Rows;  // rows after which progress fires
-    };
-    for (const TCase& c : {TCase{320, 320, false, {0, 64, 128, 192, 256}},
-                           TCase{321, 320, false, {0, 32, 64, 96, 128, 160, 192, 224, 256, 288}},
-                           TCase{320, 320, true, {0, 64, 128, 192, 256}},
-                           TCase{400, 250, false, {}}}) {  // exactly 100000: off
-        TGIFImage control(nullptr);
-        control.ClearFrames();  // as every load starts
-        std::vector<int32_t> positions;
-        control.OnProgress = [&](TObject*, int32_t position, int32_t, int32_t, bool&) { positions.push_back(position); };
-        const std::vector<int> values(static_cast<size_t>(c.Width) * c.Height, 3);
-        const TDecoded d = Decode({c.Width, c.Height, c.Interlaced}, LiteralImageData(8, values), &control);
-        EXPECT_EQ(positions.size(), c.Rows.size()) << c.Width << " x " << c.Height;
-        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-        EXPECT_EQ(d.Pixels[0], 3);
-    }
+    const TProgressCase& c = GetParam();
+    const TFrameShape shape{c.Width, c.Height, c.Interlaced};
+    const Bytes data = LiteralImageData(8, std::vector<int>(static_cast<size_t>(c.Width) * c.Height, 3));
+    TMemoryStream source, pixels;
+    source.WriteBuffer(data.data(), static_cast<int32_t>(data.size()));
+    source.SetPosition(0);
+    std::vector<int32_t> finished;
+    DecodeImageData(shape, source, pixels, nullptr, [&] {
+        const auto* rows = reinterpret_cast<const uint8_t*>(pixels.Memory());
+        int32_t highest = -1;
+        for (int32_t y = 0; y < c.Height; ++y)
+            if (rows[(c.Height - 1 - y) * shape.RowBytes() + c.Width - 1] != 0) highest = y;
+        finished.push_back(highest);
+    });
+    EXPECT_EQ(finished, c.Rows);
+    EXPECT_EQ(pixels.Memory()[0], 3);  // the decode went on to the last row
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, RowProgress,
+    testing::Values(
+        // 320 x 320 = 102400 pixels, over the 100000 that turn row progress on.
+        TProgressCase{"EverySixtyFourthRow", 320, 320, false, {0, 64, 128, 192, 256}},
+        TProgressCase{"EveryThirtySecondRowWhenWiderThan320", 321, 320, false,
+                      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288}},
+        TProgressCase{"InterlacedInItsFirstPass", 320, 320, true, {0, 64, 128, 192, 256}},
+        TProgressCase{"NoneAtExactly100000Pixels", 400, 250, false, {}},
+        TProgressCase{"NoneForASmallFrame", 64, 64, false, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });

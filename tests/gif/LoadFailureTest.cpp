@@ -1,5 +1,9 @@
-// Every way a load fails leaves the control cleared and reports False; progress can stop it.
+// Every way a load fails leaves the control cleared and reports False; progress reports how
+// far a load got and can stop it.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
@@ -164,6 +168,43 @@ TEST(Progress, StopDuringARowOfALargeFrameFailsTheLoad)
     EXPECT_EQ(calls, 3);  // the block start, then rows 0 and 32
     ExpectCleared(image);
 }
+
+namespace {
+
+struct TLargeFrameCase {
+    const char* Name;
+    int Width, Height;
+    uint8_t Flags;  // of the image descriptor: 0x40 interlaced
+    int RowReports;
+};
+
+void PrintTo(const TLargeFrameCase& c, std::ostream* out) { *out << c.Name; }
+
+class ProgressOfAFrame : public testing::TestWithParam<TLargeFrameCase> {};
+
+}  // namespace
+
+// Besides the reports at each block start and after the loop, a frame of more than 100000
+// pixels reports as its rows are decoded.
+TEST_P(ProgressOfAFrame, AddsReportsWhileALargeFrameIsDecoded)
+{
+    const TLargeFrameCase& c = GetParam();
+    const std::vector<int> values(static_cast<size_t>(c.Width) * c.Height, 1);
+    const Bytes stream =
+        Concat({Head("GIF89a", c.Width, c.Height), Image(0, 0, c.Width, c.Height, values, c.Flags), Trailer});
+    TGIFImage image(nullptr);
+    int reports = 0;
+    image.OnProgress = [&](TObject*, int32_t, int32_t, int32_t, bool&) { ++reports; };
+    ASSERT_TRUE(Load(image, stream));
+    EXPECT_EQ(reports, 3 + c.RowReports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ProgressOfAFrame,
+                         testing::Values(TLargeFrameCase{"Plain320By320", 320, 320, 0x00, 5},
+                                         TLargeFrameCase{"Plain321By320", 321, 320, 0x00, 10},
+                                         TLargeFrameCase{"Interlaced320By320", 320, 320, 0x40, 5},
+                                         TLargeFrameCase{"Exactly100000Pixels", 400, 250, 0x00, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Progress, FailedFrameReportsTheStreamAtItsEnd)
 {
