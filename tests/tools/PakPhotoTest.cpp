@@ -87,6 +87,33 @@ TEST_F(PakPhotos, ATurnWithoutLossKeepsEveryPixelAndTheOtherExifData)
     EXPECT_NE(packed.find("cat"), std::string::npos);
 }
 
+TEST_F(PakPhotos, ThirdPartyPhotosInEveryOrientationComeOutLikeTheUprightOne)
+{
+    const fs::path images = testing_support::CorpusDir() / "pillow-tests" / "Tests" / "images";
+    if (!fs::is_directory(images)) GTEST_SKIP() << "no corpus at " << images;
+    fs::create_directories(work.Path() / "pics");
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        const std::string name = "hopper_orientation_" + std::to_string(orientation) + ".jpg";
+        fs::copy_file(images / name, work.Path() / "pics" / name, fs::copy_options::overwrite_existing);
+    }
+    fs::copy_file(images / "orientation_rectangle.jpg", work.Path() / "pics" / "rectangle.jpg");
+    const Outcome o = PackAndUnpack("pics", {"--fit", "1920x1080"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Rgb upright = DecodeJpeg(ReadHostFile(images / "hopper.jpg"));
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string packed = Unpacked("hopper_orientation_" + std::to_string(orientation) + ".jpg");
+        // Each file was encoded on its own: upright they differ by about 5 a channel, turned
+        // wrongly by 60 or more.
+        EXPECT_LT(MeanDifference(DecodeJpeg(packed), upright), 8.0);
+        EXPECT_EQ(corvessa_pak::ReadOrientation(packed), corvessa_pak::TOrientation::Normal);
+    }
+    // 2 x 1, to be turned a quarter anticlockwise.
+    const Rgb rectangle = DecodeJpeg(Unpacked("rectangle.jpg"));
+    EXPECT_EQ(rectangle.width, 1);
+    EXPECT_EQ(rectangle.height, 2);
+}
+
 TEST_F(PakPhotos, LargerPicturesMeetTheBoxOnOneSideWithTheirProportionsKept)
 {
     const struct {
