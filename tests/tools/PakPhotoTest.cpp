@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tests/platform/graphics/IcoBuilder.h"
 #include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/PakToolRunner.h"
@@ -168,6 +169,32 @@ TEST_F(PakPhotos, LargerPicturesMeetTheBoxOnOneSideWithTheirProportionsKept)
             EXPECT_LT(std::abs(width - across * 300 / down), 1.0);
         }
     }
+}
+
+TEST_F(PakPhotos, BitmapsAndIconsAreMadeSmallerInTheirOwnFormatAsTheShowDrawsThem)
+{
+    Put("pics/a.ico", ico_builder::IcoFile({ico_builder::Plain24(256, 256, 0x20A040)}));
+    Put("pics/b.bmp", SolidBmp(300, 150, 0xC08020));
+    const Outcome o = PackAndUnpack("pics", {"--fit", "100x80"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const Outcome checked = tool.Run({"check", P("show.pak"), "--json"});
+    ASSERT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("\"member\": \"a.ico\", \"loads\": true, \"severity\": \"ok\", \"problem\": null, "
+                               "\"message\": null, \"width\": 80, \"height\": 80"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("\"member\": \"b.bmp\", \"loads\": true, \"severity\": \"ok\", \"problem\": null, "
+                               "\"message\": null, \"width\": 100, \"height\": 50"),
+              std::string::npos)
+        << checked.out;
+    // The colours stay: the icon's first pixel (blue, green, red, alpha) and the bitmap's.
+    const std::string icon = Unpacked("a.ico");
+    ASSERT_GT(icon.size(), 66u);
+    EXPECT_EQ(icon.substr(62, 4), std::string("\x40\xA0\x20\xFF", 4));
+    const std::string bitmap = Unpacked("b.bmp");
+    ASSERT_GT(bitmap.size(), 57u);
+    EXPECT_EQ(bitmap.substr(54, 3), std::string("\x20\x80\xC0", 3));
 }
 
 TEST_F(PakPhotos, QualityDecidesHowJpegsAreWrittenAgain)
