@@ -245,7 +245,7 @@ TEST_F(PakPhotos, TheArchiveIsTheSameWhateverTheNumberOfJobs)
     }
 }
 
-TEST_F(PakPhotos, APlaceableMetafileIsDrawnSmallerAndOthersAreLeftWithAWarning)
+TEST_F(PakPhotos, MetafilesAreDrawnSmallerThroughTheirHeadersWhereTheirDrawingFollows)
 {
     using namespace metafile_builder;
     const std::vector<TWmfRecord> drawing{WmfBrush(0xFF0000), WmfSelect(0), WmfNullPen(), WmfSelect(1),
@@ -254,22 +254,43 @@ TEST_F(PakPhotos, APlaceableMetafileIsDrawnSmallerAndOthersAreLeftWithAWarning)
     Put("pics/a.wmf", Wmf(drawing, TPlaceable{0, 0, 2000, 1000, 100}));
     Put("pics/b.wmf", Wmf({WmfWindowOrg(0, 0), WmfWindowExt(900, 700), WmfBrush(0xFF0000), WmfSelect(0),
                            WmfRectangle(0, 0, 900, 700)}));
+    // 2000 x 1000 pixels of a 96-dpi screen, red on the left and blue on the right; then the
+    // same in hundredths of a millimetre, which follow the recording device's millimetres
+    // and pixels rather than the frame.
+    const TEmfHeader screen{{0, 0, 1999, 999}, {0, 0, 52917, 26458}, {1920, 1080}, {508, 286}};
+    const auto halves = [](int right, int middle, int bottom) {
+        return Then(EmfRedRectangle(0, 0, middle, bottom),
+                    {EmfBrush(1, RGB(0, 0, 255)), EmfSelect(1), EmfRectangle(middle, 0, right, bottom)});
+    };
+    Put("pics/c.emf", Emf(screen, halves(2000, 1000, 1000)));
+    Put("pics/d.emf", Emf(screen, Then({EmfSetMapMode(3)}, halves(52917, 26458, -26458))));
     const Outcome o = PackAndUnpack("pics", {"--fit", "640x480"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "corvessa-pak: warning: b.wmf is 900x700, larger than 640x480, but cannot be made smaller: a "
-                     "metafile without a placeable header takes its size from its drawing; make it smaller where it "
-                     "was drawn; packed as it is\n");
+                     "WMF without a placeable header takes its size from its drawing; make it smaller where it was "
+                     "drawn; packed as it is\n"
+                     "corvessa-pak: warning: d.emf is 2000x1000, larger than 640x480, but cannot be made smaller: its "
+                     "drawing is placed in physical units that a smaller header does not change; packed as it is\n");
     const Outcome checked = tool.Run({"check", P("show.pak"), "--json"});
     ASSERT_EQ(checked.status, 0) << checked.err;
-    EXPECT_NE(checked.out.find("\"name\": \"a.wmf\", \"path\": \"c:\\\\sstemp\\\\a.wmf\", \"kind\": \"still\", \"found\": "
-                               "true, \"member\": \"a.wmf\", \"loads\": true, \"severity\": \"ok\", \"problem\": null, "
-                               "\"message\": null, \"width\": 640, \"height\": 320"),
-              std::string::npos)
-        << checked.out;
-    const std::string scaled = Unpacked("a.wmf");
-    const std::string original = ReadHostFile(work.Path() / "pics" / "a.wmf");
-    // Only the header changed: the records that draw are the same.
-    EXPECT_EQ(scaled.substr(22), original.substr(22));
+    for (const char* name : {"a.wmf", "c.emf"})
+        EXPECT_NE(checked.out.find(std::string("\"member\": \"") + name +
+                                   "\", \"loads\": true, \"severity\": \"ok\", \"problem\": null, \"message\": null, "
+                                   "\"width\": 640, \"height\": 320"),
+                  std::string::npos)
+            << name << checked.out;
+    // Only the headers changed: the records that draw are the same.
+    EXPECT_EQ(Unpacked("a.wmf").substr(22), ReadHostFile(work.Path() / "pics" / "a.wmf").substr(22));
+    EXPECT_EQ(Unpacked("c.emf").substr(88), ReadHostFile(work.Path() / "pics" / "c.emf").substr(88));
+    EXPECT_EQ(Unpacked("d.emf"), ReadHostFile(work.Path() / "pics" / "d.emf"));
+    // The smaller EMF still shows both halves: 640 x 320 in the middle of 800 x 600, 40 up.
+    const Outcome rendered = tool.Run({"render", P("show.pak"), "--screen", "800x600", "--out", P("look")});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    const Png c = ReadPng(work.Path() / "look" / "slide-003.png");
+    ASSERT_EQ(c.width, 800);
+    EXPECT_EQ(c.At(200, 260), 0xFF0000u);
+    EXPECT_EQ(c.At(600, 260), 0x0000FFu);
+    EXPECT_EQ(c.At(60, 260), 0x000000u);
 }
 
 TEST_F(PakPhotos, WithoutFitLargeAndTurnedPicturesAreWarnedAboutWithTheCommandThatFixesThem)

@@ -9,6 +9,7 @@
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Surface.h"
 #include "tools/corvessa-pak/PictureScaler.h"
@@ -108,6 +109,96 @@ std::string PlaceableWmfFittedTo(std::string file, TSize size, TSize box)
     return file;
 }
 
+int32_t I32(const std::string& file, size_t offset) { return static_cast<int32_t>(LoadLE32(U8(file.data() + offset))); }
+void SetI32(std::string& file, size_t offset, int64_t value)
+{
+    StoreLE32(U8(file.data() + offset), static_cast<uint32_t>(static_cast<int32_t>(value)));
+}
+
+// An EMF is drawn at the size of its header's frame (in 0.01 mm) at 96 dots per inch,
+// showing the part of its recording device's pixels that the frame covers. A frame s times
+// as large on a device with 1/s times as many pixels to the millimetre covers the same
+// pixels, drawn s times as large. The device's pixels, not its millimetres, take the
+// change: they are the larger numbers, so rounding them moves the picture least.
+std::string EmfFittedTo(std::string file, TSize size, TSize box)
+{
+    constexpr size_t HeaderBytes = 88;
+    if (file.size() < HeaderBytes) throw Exception("cannot be made smaller: its header is cut short");
+    const int64_t frame[4] = {I32(file, 24), I32(file, 28), I32(file, 32), I32(file, 36)};
+    if (frame[2] == frame[0] || frame[3] == frame[1])
+        throw Exception("cannot be made smaller: its header gives no frame, so its size comes from its drawing");
+    int64_t device[2] = {I32(file, 72), I32(file, 76)}, millimetres[2] = {I32(file, 80), I32(file, 84)};
+    if (!(device[0] > 0 && device[1] > 0 && millimetres[0] > 0 && millimetres[1] > 0)) {
+        // What a device that does not say its resolution counts as: a 96-dpi screen.
+        device[0] = device[1] = 960;
+        millimetres[0] = millimetres[1] = 254;
+    }
+    const TSize target = FittedSize(size, box);
+    const auto pixels = [](int64_t hundredths) { return static_cast<int>(std::lround(std::abs(hundredths) * 96.0 / 2540)); };
+    for (double scale = std::min(static_cast<double>(target.cx) / size.cx, static_cast<double>(target.cy) / size.cy);
+         scale > 0; scale *= 0.999) {
+        int64_t scaled[4];
+        for (int i = 0; i < 4; ++i) scaled[i] = std::llround(static_cast<double>(frame[i]) * scale);
+        if (pixels(scaled[2] - scaled[0]) > box.cx || pixels(scaled[3] - scaled[1]) > box.cy) continue;
+        if (pixels(scaled[2] - scaled[0]) == 0 || pixels(scaled[3] - scaled[1]) == 0) break;
+        // Per side, the scale the rounded frame really has.
+        const double across = static_cast<double>(scaled[2] - scaled[0]) / static_cast<double>(frame[2] - frame[0]);
+        const double down = static_cast<double>(scaled[3] - scaled[1]) / static_cast<double>(frame[3] - frame[1]);
+        const double wide = std::round(static_cast<double>(device[0]) / across);
+        const double high = std::round(static_cast<double>(device[1]) / down);
+        if (wide > INT32_MAX || high > INT32_MAX) break;
+        for (int i = 0; i < 4; ++i) SetI32(file, 24 + 4 * static_cast<size_t>(i), scaled[i]);
+        SetI32(file, 72, static_cast<int64_t>(wide));
+        SetI32(file, 76, static_cast<int64_t>(high));
+        SetI32(file, 80, millimetres[0]);
+        SetI32(file, 84, millimetres[1]);
+        return file;
+    }
+    throw Exception("cannot be made smaller: its header cannot hold so small a frame");
+}
+
+// The mean difference of the colour channels of two 32-bit bitmaps of the same size.
+double MeanDifference(const TBitmap& a, const TBitmap& b)
+{
+    const TSurface& x = *a.Surface();
+    const TSurface& y = *b.Surface();
+    double total = 0;
+    for (int row = 0; row < x.Height(); ++row)
+        for (int column = 0; column < x.Width(); ++column) {
+            const uint32_t p = x.PixelColor(column, row), q = y.PixelColor(column, row);
+            for (const int shift : {0, 8, 16}) total += std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(q >> shift & 0xFF));
+        }
+    return total / (3.0 * x.Width() * x.Height());
+}
+
+// A drawing's own records may place it by physical units, which the header's change would
+// not follow: the smaller file is kept only when it draws what the original, scaled, shows.
+void CheckDrawsTheSame(const TPicture& original, const std::string& smaller, TSize box)
+{
+    TMemoryStream bytes;
+    bytes.WriteBuffer(smaller.data(), static_cast<int32_t>(smaller.size()));
+    bytes.SetPosition(0);
+    TMetafile redrawn;
+    redrawn.LoadFromStream(bytes);
+    const TSize size{redrawn.Width(), redrawn.Height()};
+    const TSize target = FittedSize({original.Width(), original.Height()}, box);
+    if (size.cx > box.cx || size.cy > box.cy || std::abs(size.cx - target.cx) > 1 || std::abs(size.cy - target.cy) > 1)
+        throw Exception("cannot be made smaller: changing its header does not change its size as expected");
+    TBitmap expected, drawn;
+    for (TBitmap* bitmap : {&expected, &drawn}) {
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(size.cx, size.cy);
+    }
+    expected.Canvas()->StretchDraw({0, 0, size.cx, size.cy}, original.Graphic());
+    drawn.Canvas()->Draw(0, 0, &redrawn);
+    // Edges drawn small and edges scaled down differ a little; a drawing that did not follow
+    // the header differs everywhere.
+    constexpr double MostDifference = 12;
+    if (MeanDifference(expected, drawn) > MostDifference)
+        throw Exception("cannot be made smaller: its drawing is placed in physical units that a smaller header does "
+                        "not change");
+}
+
 }  // namespace
 
 TStillPicture::TStillPicture(const std::string& path)
@@ -134,8 +225,12 @@ std::string TStillPicture::FittedTo(TSize box) const
         std::string file = FileBytes(FPath);
         if (file.size() >= PlaceableBytes && LoadLE32(U8(file.data())) == PlaceableKey)
             return PlaceableWmfFittedTo(std::move(file), Size(), box);
-        throw Exception("cannot be made smaller: a metafile without a placeable header takes its size from its "
-                        "drawing; make it smaller where it was drawn");
+        if (FExtension == "wmf")
+            throw Exception("cannot be made smaller: a WMF without a placeable header takes its size from its drawing; "
+                            "make it smaller where it was drawn");
+        std::string smaller = EmfFittedTo(std::move(file), Size(), box);
+        CheckDrawsTheSame(*FPicture, smaller, box);
+        return smaller;
     }
     throw Exception("cannot be made smaller: not a kind of picture corvessa-pak scales");
 }
