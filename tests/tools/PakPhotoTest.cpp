@@ -197,6 +197,17 @@ TEST_F(PakPhotos, BitmapsAndIconsAreMadeSmallerInTheirOwnFormatAsTheShowDrawsThe
     EXPECT_EQ(bitmap.substr(54, 3), std::string("\x20\x80\xC0", 3));
 }
 
+TEST_F(PakPhotos, AJpegWrittenAgainKeepsItsColourProfile)
+{
+    const std::string profile = SrgbProfile();
+    ASSERT_GT(profile.size(), 128u);
+    Put("pics/a.jpg", WithIccProfile(EncodeJpeg(Quarters(800, 600), 90, 2), profile));
+    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x300"}).status, 0);
+    const std::string packed = Unpacked("a.jpg");
+    EXPECT_EQ(DecodeJpeg(packed).width, 400);
+    EXPECT_NE(packed.find(profile), std::string::npos);
+}
+
 TEST_F(PakPhotos, QualityDecidesHowJpegsAreWrittenAgain)
 {
     Put("pics/a.jpg", EncodeJpeg(Quarters(800, 600), 95, 0));

@@ -1,6 +1,7 @@
 #include "tests/tools/PhotoFixtures.h"
 
 #include <turbojpeg.h>
+#include <vips/vips.h>
 
 #include <cstdlib>
 #include <memory>
@@ -143,6 +144,26 @@ std::string WithExifOrientation(const std::string& jpeg, int orientation, bool m
     Put(tiff, 0, 4, motorola);  // no next IFD
     const std::string payload = std::string("Exif\0\0", 6) + tiff;
     std::string segment = "\xFF\xE1";
+    Put(segment, static_cast<uint32_t>(payload.size() + 2), 2, true);
+    return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+std::string SrgbProfile()
+{
+    if (VIPS_INIT("tools_tests") != 0) return "";
+    VipsBlob* blob = nullptr;
+    if (vips_profile_load("srgb", &blob, nullptr) != 0) return "";
+    size_t size = 0;
+    const void* data = vips_blob_get(blob, &size);
+    std::string profile(static_cast<const char*>(data), size);
+    vips_area_unref(VIPS_AREA(blob));
+    return profile;
+}
+
+std::string WithIccProfile(const std::string& jpeg, const std::string& profile)
+{
+    const std::string payload = std::string("ICC_PROFILE\0\x01\x01", 14) + profile;
+    std::string segment = "\xFF\xE2";
     Put(segment, static_cast<uint32_t>(payload.size() + 2), 2, true);
     return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
 }

@@ -34,6 +34,11 @@ std::string WithExifOrientation(const std::string& jpeg, int orientation, bool m
 
 // The mean difference of the channels of two pictures of the same size.
 double MeanDifference(const Rgb& a, const Rgb& b);
+// libvips's own sRGB colour profile, and a JPEG carrying a profile in an APP2 segment, as
+// cameras and editors write it.
+std::string SrgbProfile();
+std::string WithIccProfile(const std::string& jpeg, const std::string& profile);
+
 // The largest difference of any channel between the middles of the two pictures' quarters.
 int QuarterDifference(const Rgb& a, const Rgb& b);
 
