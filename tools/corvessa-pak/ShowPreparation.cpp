@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/files/HostPath.h"
 #include "platform/files/MemoryStream.h"
@@ -20,13 +21,6 @@ constexpr TSize SuggestedFit{1920, 1080};
 std::string SizeText(TSize size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
 
 bool Inside(TSize size, TSize box) { return size.cx <= box.cx && size.cy <= box.cy; }
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::string Bytes(const std::filesystem::path& file)
 {
@@ -124,7 +118,7 @@ void PrepareStill(const std::filesystem::path& file, const TPrepareOptions& opti
 
 TPreparedPicture PreparePicture(const std::filesystem::path& file, const TPrepareOptions& options)
 {
-    const std::string extension = Lower(file.extension().string());
+    const std::string extension = LowerCase(file.extension().string());
     TPreparedPicture prepared;
     try {
         if (extension == ".gif")

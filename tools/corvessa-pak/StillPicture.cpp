@@ -32,13 +32,6 @@ std::string FileBytes(const std::string& path)
     return std::string(file.Memory(), static_cast<size_t>(file.Size()));
 }
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The picture drawn at its own size on black, as the show's window draws it.
 std::unique_ptr<TBitmap> Drawn(const TPicture& picture)
 {
@@ -202,7 +195,7 @@ void CheckDrawsTheSame(const TPicture& original, const std::string& smaller, TSi
 }  // namespace
 
 TStillPicture::TStillPicture(const std::string& path)
-    : FPath(path), FExtension(Lower(ExtractFileExt(path).substr(std::min<size_t>(1, ExtractFileExt(path).size())))),
+    : FPath(path), FExtension(LowerCase(ExtractFileExt(path))),
       FPicture(std::make_unique<TPicture>())
 {
     FPicture->LoadFromFile(path);
@@ -214,18 +207,18 @@ TSize TStillPicture::Size() const { return {FPicture->Width(), FPicture->Height(
 
 std::string TStillPicture::FittedTo(TSize box) const
 {
-    if (FExtension == "bmp" || FExtension == "ico") {
+    if (FExtension == ".bmp" || FExtension == ".ico") {
         const std::unique_ptr<TBitmap> drawn = Drawn(*FPicture);
         const TRgbPixels fitted = FitPixels(RgbOf(*drawn->Surface()), box);
-        if (FExtension == "bmp") return BmpFile(fitted);
+        if (FExtension == ".bmp") return BmpFile(fitted);
         const std::vector<uint32_t> pixels = PixelsOf(fitted);
         return OpaqueIconFile(fitted.Size, pixels.data());
     }
-    if (FExtension == "wmf" || FExtension == "emf") {
+    if (FExtension == ".wmf" || FExtension == ".emf") {
         std::string file = FileBytes(FPath);
         if (file.size() >= PlaceableBytes && LoadLE32(U8(file.data())) == PlaceableKey)
             return PlaceableWmfFittedTo(std::move(file), Size(), box);
-        if (FExtension == "wmf")
+        if (FExtension == ".wmf")
             throw Exception("cannot be made smaller: a WMF without a placeable header takes its size from its drawing; "
                             "make it smaller where it was drawn");
         std::string smaller = EmfFittedTo(std::move(file), Size(), box);

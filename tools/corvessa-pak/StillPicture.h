@@ -33,7 +33,7 @@ public:
 
 private:
     std::string FPath;
-    std::string FExtension;  // lower case, without the dot
+    std::string FExtension;  // lower case, with its dot
     std::unique_ptr<TPicture> FPicture;
 };
 
