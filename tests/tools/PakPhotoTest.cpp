@@ -2,6 +2,7 @@
 // JPEGs stood upright by their EXIF orientation, and warnings when nothing is asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -206,6 +207,22 @@ TEST_F(PakPhotos, AJpegWrittenAgainKeepsItsColourProfile)
     const std::string packed = Unpacked("a.jpg");
     EXPECT_EQ(DecodeJpeg(packed).width, 400);
     EXPECT_NE(packed.find(profile), std::string::npos);
+}
+
+TEST_F(PakPhotos, AJpegCutShortOrNotAJpegGoesInAsItIsWithAWarning)
+{
+    const std::string whole = EncodeJpeg(Noise(800, 600, 3), 90, 2);
+    Put("pics/a.jpg", whole.substr(0, whole.size() / 2));
+    Put("pics/b.jpg", "GIF89a, not a JPEG");
+    const Outcome o = PackAndUnpack("pics", {"--fit", "400x300"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1),
+              "corvessa-pak: warning: a.jpg goes in as it is (its data ends before the picture does); corvessa-pak "
+              "check tells what the show will do\n");
+    EXPECT_NE(o.err.find("corvessa-pak: warning: b.jpg goes in as it is (TurboJPEG cannot read it: "), std::string::npos)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
+    for (const char* name : {"a.jpg", "b.jpg"}) EXPECT_EQ(Unpacked(name), ReadHostFile(work.Path() / "pics" / name));
 }
 
 TEST_F(PakPhotos, QualityDecidesHowJpegsAreWrittenAgain)

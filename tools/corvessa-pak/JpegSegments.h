@@ -16,4 +16,9 @@ struct TSegmentSpan {
 // segments run past its end.
 std::optional<TSegmentSpan> FindExifSegment(const std::string& jpeg);
 
+// True when the file has no end-of-image marker after its first scan begins. Inside a scan's
+// coded data a 0xFF byte is always followed by 0x00 or a restart marker, so the marker is
+// found only where the data really ends; bytes after it do not matter.
+bool JpegIsCutShort(const std::string& jpeg);
+
 }  // namespace corvessa_pak

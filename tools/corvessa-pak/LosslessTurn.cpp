@@ -44,7 +44,7 @@ TJpegFacts ReadJpegFacts(const std::string& jpeg)
     if (!handle) throw Exception("Cannot start the JPEG decoder");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle.get(), Bytes(jpeg), jpeg.size(), &width, &height, &subsampling, &colorspace) != 0)
-        throw Exception(std::string("not a JPEG that can be read: ") + tjGetErrorStr2(handle.get()));
+        throw Exception(std::string("TurboJPEG cannot read it: ") + tjGetErrorStr2(handle.get()));
     return {{width, height}, ReadOrientation(jpeg)};
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/core/Exception.h"
+#include "tools/corvessa-pak/JpegSegments.h"
 
 namespace corvessa_pak {
 
@@ -21,6 +22,8 @@ void StartVips()
     static std::once_flag started;
     std::call_once(started, [] {
         if (VIPS_INIT("corvessa-pak") != 0) throw Exception("Cannot start libvips");
+        // libvips's warnings about damaged data would only garble the tool's output.
+        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         vips_concurrency_set(1);
         vips_cache_set_max(0);
     });
@@ -59,9 +62,11 @@ std::string FitJpeg(const std::string& jpeg, TSize box, int quality)
 {
     StartVips();
     VipsImage* raw = nullptr;
+    // A picture cut short would come out grey where its data ends: it goes in as it was.
+    if (JpegIsCutShort(jpeg)) throw Exception("its data ends before the picture does");
     if (vips_thumbnail_buffer(const_cast<char*>(jpeg.data()), jpeg.size(), &raw, box.cx, "height", box.cy, "size",
                               VIPS_SIZE_DOWN, nullptr) != 0)
-        Fail("cannot be scaled");
+        Fail("libvips cannot scale it");
     const TImage image(raw);
     // Turned upright, the picture must not be turned again by a viewer that reads the tag.
     vips_image_set_int(image.get(), VIPS_META_ORIENTATION, 1);
@@ -69,7 +74,7 @@ std::string FitJpeg(const std::string& jpeg, TSize box, int quality)
     size_t length = 0;
     if (vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
                              nullptr) != 0)
-        Fail("cannot be written as a JPEG");
+        Fail("libvips cannot write it as a JPEG");
     const std::unique_ptr<void, TGFree> owned(bytes);
     return std::string(static_cast<const char*>(bytes), length);
 }
@@ -81,17 +86,17 @@ TRgbPixels FitPixels(const TRgbPixels& pixels, TSize box)
     if (target == pixels.Size) return pixels;
     const TImage in(vips_image_new_from_memory(pixels.Bytes.data(), pixels.Bytes.size(), pixels.Size.cx,
                                                pixels.Size.cy, 3, VIPS_FORMAT_UCHAR));
-    if (!in) Fail("cannot be scaled");
+    if (!in) Fail("libvips cannot take its pixels");
     VipsImage* raw = nullptr;
     if (vips_thumbnail_image(in.get(), &raw, box.cx, "height", box.cy, "size", VIPS_SIZE_DOWN, nullptr) != 0)
-        Fail("cannot be scaled");
+        Fail("libvips cannot scale it");
     const TImage out(raw);
     size_t length = 0;
     const std::unique_ptr<void, TGFree> bytes(vips_image_write_to_memory(out.get(), &length));
-    if (!bytes) Fail("cannot be scaled");
+    if (!bytes) Fail("libvips cannot scale it");
     TRgbPixels result{{vips_image_get_width(out.get()), vips_image_get_height(out.get())}, {}};
     if (vips_image_get_bands(out.get()) != 3 || length != static_cast<size_t>(result.Size.cx) * result.Size.cy * 3)
-        throw Exception("cannot be scaled: unexpected pixel layout");
+        throw Exception("libvips scaled it into an unexpected pixel layout");
     const auto* first = static_cast<const uint8_t*>(bytes.get());
     result.Bytes.assign(first, first + length);
     return result;

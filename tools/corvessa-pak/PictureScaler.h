@@ -19,7 +19,7 @@ struct TRgbPixels {
 // The picture turned upright by its EXIF orientation, scaled down to fit inside box when it
 // is larger (never up), written again at quality (1 to 100) with the colour halved both ways
 // (4:2:0). Its colour profile and metadata stay; its orientation says normal. Raises
-// Exception with libvips's reason for a file it cannot read.
+// Exception saying why for a file cut short or one libvips cannot read.
 std::string FitJpeg(const std::string& jpeg, TSize box, int quality);
 
 // pixels scaled down to fit inside box (never up).

@@ -131,8 +131,8 @@ TPreparedPicture PreparePicture(const std::filesystem::path& file, const TPrepar
         prepared = {};
         // Packed as they are, pictures that do not load are for check to report.
         if (!options.Fit) return prepared;
-        prepared.Warnings.push_back(file.filename().string() + " cannot be read (" + failure.Message() +
-                                    "); packed as it is, and corvessa-pak check tells what the show will do");
+        prepared.Warnings.push_back(file.filename().string() + " goes in as it is (" + failure.Message() +
+                                    "); corvessa-pak check tells what the show will do");
     }
     return prepared;
 }
@@ -171,8 +171,7 @@ void TShowPreparer::Work()
         try {
             prepared = PreparePicture(FFiles[index], FOptions);
         } catch (const std::exception& failure) {  // out of memory, most likely
-            prepared.Warnings.push_back(FFiles[index].filename().string() + " cannot be prepared (" + failure.what() +
-                                        "); packed as it is");
+            prepared.Warnings.push_back(FFiles[index].filename().string() + " goes in as it is (" + failure.what() + ")");
         }
         {
             const std::lock_guard<std::mutex> lock(FLock);
