@@ -82,7 +82,7 @@ extern const char* const CacheFolder;
 extern const char* const ArchiveExtension;
 
 // True for a path whose extension is ".GIF" in any letter case.
-bool IsGIFSlide(const std::string& path);
+bool IsGifSlide(const std::string& path);
 // The program's own path with its extension (if its name has one) replaced by ".pak".
 std::string ArchivePathFor(const std::string& programPath);
 

@@ -21,7 +21,7 @@
 const char* const CacheFolder = "c:\\sstemp\\";
 const char* const ArchiveExtension = ".pak";
 
-bool IsGIFSlide(const std::string& path) { return UpperCase(ExtractFileExt(path)) == ".GIF"; }
+bool IsGifSlide(const std::string& path) { return UpperCase(ExtractFileExt(path)) == ".GIF"; }
 
 std::string ArchivePathFor(const std::string& programPath) { return ChangeFileExt(programPath, ArchiveExtension); }
 
@@ -75,7 +75,7 @@ void TSaverForm::ShowFirstSlide()
 void TSaverForm::ShowSlide(int index)
 {
     const std::string path = Filelist->Items()->Strings(index);
-    if (IsGIFSlide(path)) {
+    if (IsGifSlide(path)) {
         ImageGIF->LoadFromFile(path);
         ImageGIF->SetVisible(true);
         ImageJPG->Hide();

@@ -27,10 +27,10 @@ void THeadlessBackend::CursorVisibilityChanged(bool visible) { FCursorVisible = 
 void THeadlessBackend::MessageBoxShown(HWND box, const std::string& caption, const std::string& text, uint32_t flags)
 {
     TMessageBoxRecord record{box, caption, text, flags, GetWindowBounds(box), 1};
-    record.answer = Answerer ? Answerer(record) : 1;
+    record.Answer = Answerer ? Answerer(record) : 1;
     FBoxes.push_back(record);
     // An answer of 0 leaves the box up: the test answers it later through its window.
-    if (record.answer != 0) PostMessage(box, CM_MESSAGEBOX_ANSWER, static_cast<WPARAM>(record.answer), 0);
+    if (record.Answer != 0) PostMessage(box, CM_MESSAGEBOX_ANSWER, static_cast<WPARAM>(record.Answer), 0);
 }
 
 std::optional<TInputEvent> THeadlessBackend::PollEvent()
@@ -113,30 +113,30 @@ void THeadlessBackend::PostInput(const TInputEvent& event)
 void THeadlessBackend::MouseMove(HWND window, int x, int y)
 {
     TInputEvent e;
-    e.kind = TInputEvent::MouseMove;
-    e.window = window;
-    e.pos = Point(x, y);
+    e.Kind = TInputEvent::MouseMove;
+    e.Window = window;
+    e.Pos = Point(x, y);
     PostInput(e);
 }
 
 void THeadlessBackend::MouseDown(HWND window, int x, int y, int button, bool doubleClick)
 {
     TInputEvent e;
-    e.kind = TInputEvent::MouseDown;
-    e.window = window;
-    e.pos = Point(x, y);
-    e.button = button;
-    e.doubleClick = doubleClick;
+    e.Kind = TInputEvent::MouseDown;
+    e.Window = window;
+    e.Pos = Point(x, y);
+    e.Button = button;
+    e.DoubleClick = doubleClick;
     PostInput(e);
 }
 
 void THeadlessBackend::MouseUp(HWND window, int x, int y, int button)
 {
     TInputEvent e;
-    e.kind = TInputEvent::MouseUp;
-    e.window = window;
-    e.pos = Point(x, y);
-    e.button = button;
+    e.Kind = TInputEvent::MouseUp;
+    e.Window = window;
+    e.Pos = Point(x, y);
+    e.Button = button;
     PostInput(e);
 }
 
@@ -149,27 +149,27 @@ void THeadlessBackend::Click(HWND window, int x, int y)
 void THeadlessBackend::KeyStroke(uint16_t key, uint8_t ch, bool system)
 {
     TInputEvent e;
-    e.kind = TInputEvent::KeyDown;
-    e.key = key;
-    e.system = system;
-    if (system) e.shift = 2;  // Alt
+    e.Kind = TInputEvent::KeyDown;
+    e.Key = key;
+    e.System = system;
+    if (system) e.Shift = 2;  // Alt
     PostInput(e);
     if (ch) {
         TInputEvent c = e;
-        c.kind = TInputEvent::Char;
-        c.ch = ch;
+        c.Kind = TInputEvent::Char;
+        c.Ch = ch;
         PostInput(c);
     }
     TInputEvent up = e;
-    up.kind = TInputEvent::KeyUp;
+    up.Kind = TInputEvent::KeyUp;
     PostInput(up);
 }
 
 void THeadlessBackend::RequestClose(HWND window)
 {
     TInputEvent e;
-    e.kind = TInputEvent::CloseRequest;
-    e.window = window;
+    e.Kind = TInputEvent::CloseRequest;
+    e.Window = window;
     PostInput(e);
 }
 
@@ -177,14 +177,14 @@ std::unique_ptr<TSurface> THeadlessBackend::Screenshot() const
 {
     auto screen = std::make_unique<TSurface>(FScreen.cx, FScreen.cy, 32);
     for (HWND w : VisibleWindowsBottomUp()) {
-        if (!w->surface) continue;
-        const TRect b = w->params.bounds;
-        for (int y = 0; y < w->surface->Height(); ++y) {
+        if (!w->Surface) continue;
+        const TRect b = w->Params.Bounds;
+        for (int y = 0; y < w->Surface->Height(); ++y) {
             const int sy = b.Top + y;
             if (sy < 0 || sy >= FScreen.cy) continue;
-            const uint32_t* src = w->surface->Pixels32(y);
+            const uint32_t* src = w->Surface->Pixels32(y);
             uint32_t* dst = screen->Pixels32(sy);
-            for (int x = 0; x < w->surface->Width(); ++x) {
+            for (int x = 0; x < w->Surface->Width(); ++x) {
                 const int sx = b.Left + x;
                 if (sx >= 0 && sx < FScreen.cx) dst[sx] = src[x];
             }

@@ -23,12 +23,12 @@ public:
 };
 
 struct TMessageBoxRecord {
-    HWND window = nullptr;  // the box, while it is up
-    std::string caption;
-    std::string text;
-    uint32_t flags = 0;
-    TRect bounds;   // where the box stood on the screen
-    int answer = 0;
+    HWND Window = nullptr;  // the box, while it is up
+    std::string Caption;
+    std::string Text;
+    uint32_t Flags = 0;
+    TRect Bounds;   // where the box stood on the screen
+    int Answer = 0;
 };
 
 class THeadlessBackend : public TBackend {

@@ -36,18 +36,18 @@ std::string Printable(char c)
 
 bool TLayoutToken::IsWord(const char* word) const
 {
-    return kind == Ident && SameText(text, word);
+    return Kind == Ident && SameText(Text, word);
 }
 
 std::string TLayoutToken::Describe() const
 {
-    switch (kind) {
+    switch (Kind) {
     case End: return "end of text";
-    case Ident: return "'" + text + "'";
-    case Integer: return "number " + std::to_string(number);
+    case Ident: return "'" + Text + "'";
+    case Integer: return "number " + std::to_string(Number);
     case String: return "string";
     case Binary: return "binary data";
-    case Symbol: return std::string("'") + symbol + "'";
+    case Symbol: return std::string("'") + SymbolChar + "'";
     }
     return "token";
 }
@@ -62,7 +62,7 @@ void TLayoutLexer::Advance()
 {
     SkipSpace();
     FToken = TLayoutToken();
-    FToken.line = FLine;
+    FToken.Line = FLine;
     if (AtEnd()) return;
     const char c = Peek();
     if (IsLetter(c))
@@ -74,8 +74,8 @@ void TLayoutLexer::Advance()
     else if (c == '{')
         ReadBinary();
     else if (std::strchr("=:.,[]()+", c)) {
-        FToken.kind = TLayoutToken::Symbol;
-        FToken.symbol = c;
+        FToken.Kind = TLayoutToken::Symbol;
+        FToken.SymbolChar = c;
         ++FPos;
     } else
         RaiseLayoutError(FLine, "Unexpected character " + Printable(c));
@@ -93,8 +93,8 @@ void TLayoutLexer::ReadIdent()
 {
     const size_t start = FPos;
     while (IsLetter(Peek()) || IsDigit(Peek())) ++FPos;
-    FToken.kind = TLayoutToken::Ident;
-    FToken.text = std::string(FText.substr(start, FPos - start));
+    FToken.Kind = TLayoutToken::Ident;
+    FToken.Text = std::string(FText.substr(start, FPos - start));
 }
 
 // Decimal values must fit a signed 64-bit integer; $hex gives a bit pattern of up to 64
@@ -121,19 +121,19 @@ void TLayoutLexer::ReadNumber()
         }
     }
     if (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '.') RaiseLayoutError(FLine, "Invalid number");
-    FToken.kind = TLayoutToken::Integer;
+    FToken.Kind = TLayoutToken::Integer;
     // Two's complement wrap-around is what both the negation and the $hex pattern want.
-    FToken.number = static_cast<int64_t>(negative ? 0 - value : value);
+    FToken.Number = static_cast<int64_t>(negative ? 0 - value : value);
 }
 
 void TLayoutLexer::ReadString()
 {
-    FToken.kind = TLayoutToken::String;
+    FToken.Kind = TLayoutToken::String;
     for (;;) {
         if (Peek() == '\'')
-            ReadQuoted(FToken.text);
+            ReadQuoted(FToken.Text);
         else if (Peek() == '#')
-            ReadCharCode(FToken.text);
+            ReadCharCode(FToken.Text);
         else
             return;
     }
@@ -174,7 +174,7 @@ void TLayoutLexer::ReadBinary()
 {
     const int startLine = FLine;
     ++FPos;
-    FToken.kind = TLayoutToken::Binary;
+    FToken.Kind = TLayoutToken::Binary;
     int high = -1;  // the first digit of a byte whose second is still to come
     for (;;) {
         if (AtEnd()) RaiseLayoutError(startLine, "Unterminated binary data");
@@ -188,7 +188,7 @@ void TLayoutLexer::ReadBinary()
         if (high < 0) {
             high = d;
         } else {
-            FToken.bytes.push_back(static_cast<uint8_t>(high << 4 | d));
+            FToken.Bytes.push_back(static_cast<uint8_t>(high << 4 | d));
             high = -1;
         }
     }

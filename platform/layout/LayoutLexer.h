@@ -11,15 +11,15 @@
 [[noreturn]] void RaiseLayoutError(int line, const std::string& what);
 
 struct TLayoutToken {
-    enum Kind { End, Ident, Integer, String, Binary, Symbol };
-    Kind kind = End;
-    int line = 0;
-    std::string text;            // Ident, String
-    int64_t number = 0;          // Integer
-    std::vector<uint8_t> bytes;  // Binary
-    char symbol = 0;             // Symbol
+    enum TKind { End, Ident, Integer, String, Binary, Symbol };
+    TKind Kind = End;
+    int Line = 0;
+    std::string Text;            // Ident, String
+    int64_t Number = 0;          // Integer
+    std::vector<uint8_t> Bytes;  // Binary
+    char SymbolChar = 0;         // Symbol
 
-    bool Is(char c) const { return kind == Symbol && symbol == c; }
+    bool Is(char c) const { return Kind == Symbol && SymbolChar == c; }
     bool IsWord(const char* word) const;  // an identifier, regardless of letter case
     std::string Describe() const;         // for error messages
 };

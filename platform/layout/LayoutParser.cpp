@@ -14,7 +14,7 @@ public:
     TLayoutObject Layout()
     {
         TLayoutObject root = Object(1);
-        if (Tok().kind != TLayoutToken::End) Expected("end of text");
+        if (Tok().Kind != TLayoutToken::End) Expected("end of text");
         return root;
     }
 
@@ -23,7 +23,7 @@ private:
 
     [[noreturn]] void Expected(const std::string& what) const
     {
-        RaiseLayoutError(Tok().line, what + " expected but " + Tok().Describe() + " found");
+        RaiseLayoutError(Tok().Line, what + " expected but " + Tok().Describe() + " found");
     }
 
     void Take(char symbol)
@@ -34,8 +34,8 @@ private:
 
     std::string TakeIdent(const char* what)
     {
-        if (Tok().kind != TLayoutToken::Ident) Expected(what);
-        std::string text = Tok().text;
+        if (Tok().Kind != TLayoutToken::Ident) Expected(what);
+        std::string text = Tok().Text;
         FLex.Advance();
         return text;
     }
@@ -43,17 +43,17 @@ private:
     TLayoutObject Object(int depth)
     {
         if (!Tok().IsWord("object")) Expected("'object'");
-        if (depth > MaxDepth) RaiseLayoutError(Tok().line, "Objects nested too deeply");
+        if (depth > MaxDepth) RaiseLayoutError(Tok().Line, "Objects nested too deeply");
         TLayoutObject obj;
-        obj.line = Tok().line;
+        obj.Line = Tok().Line;
         FLex.Advance();
         std::string first = TakeIdent("object name");
         if (Tok().Is(':')) {
             FLex.Advance();
-            obj.name = std::move(first);
-            obj.className = TakeIdent("class name");
+            obj.Name = std::move(first);
+            obj.ClassName = TakeIdent("class name");
         } else {
-            obj.className = std::move(first);
+            obj.ClassName = std::move(first);
         }
         for (;;) {
             if (Tok().IsWord("end")) {
@@ -61,12 +61,12 @@ private:
                 return obj;
             }
             if (Tok().IsWord("object"))
-                obj.children.push_back(Object(depth + 1));
-            else if (Tok().kind == TLayoutToken::Ident)
-                obj.properties.push_back(Property());
-            else if (Tok().kind == TLayoutToken::End)
-                RaiseLayoutError(Tok().line, "'end' expected for object " + obj.className + " begun at line " +
-                                                 std::to_string(obj.line) + " but end of text found");
+                obj.Children.push_back(Object(depth + 1));
+            else if (Tok().Kind == TLayoutToken::Ident)
+                obj.Properties.push_back(Property());
+            else if (Tok().Kind == TLayoutToken::End)
+                RaiseLayoutError(Tok().Line, "'end' expected for object " + obj.ClassName + " begun at line " +
+                                                 std::to_string(obj.Line) + " but end of text found");
             else
                 Expected("property name, 'object' or 'end'");
         }
@@ -75,14 +75,14 @@ private:
     TLayoutProperty Property()
     {
         TLayoutProperty prop;
-        prop.line = Tok().line;
-        prop.name = TakeIdent("property name");
+        prop.Line = Tok().Line;
+        prop.Name = TakeIdent("property name");
         while (Tok().Is('.')) {
             FLex.Advance();
-            prop.name += "." + TakeIdent("property name after '.'");
+            prop.Name += "." + TakeIdent("property name after '.'");
         }
         Take('=');
-        prop.value = Value();
+        prop.Value = Value();
         return prop;
     }
 
@@ -90,19 +90,19 @@ private:
     {
         const TLayoutToken& t = Tok();
         TLayoutValue value;
-        switch (t.kind) {
+        switch (t.Kind) {
         case TLayoutToken::Integer:
-            value = TLayoutValue::OfInteger(t.number);
+            value = TLayoutValue::OfInteger(t.Number);
             FLex.Advance();
             return value;
         case TLayoutToken::String:
             return TLayoutValue::OfString(String());
         case TLayoutToken::Ident:
-            value = TLayoutValue::OfIdent(t.text);
+            value = TLayoutValue::OfIdent(t.Text);
             FLex.Advance();
             return value;
         case TLayoutToken::Binary:
-            value = TLayoutValue::OfBinary(t.bytes);
+            value = TLayoutValue::OfBinary(t.Bytes);
             FLex.Advance();
             return value;
         case TLayoutToken::Symbol:
@@ -118,13 +118,13 @@ private:
     // A string with its "+" continuations joined.
     std::string String()
     {
-        if (Tok().kind != TLayoutToken::String) Expected("string");
-        std::string text = Tok().text;
+        if (Tok().Kind != TLayoutToken::String) Expected("string");
+        std::string text = Tok().Text;
         FLex.Advance();
         while (Tok().Is('+')) {
             FLex.Advance();
-            if (Tok().kind != TLayoutToken::String) Expected("string after '+'");
-            text += Tok().text;
+            if (Tok().Kind != TLayoutToken::String) Expected("string after '+'");
+            text += Tok().Text;
             FLex.Advance();
         }
         return text;
@@ -150,7 +150,7 @@ private:
         Take('(');
         std::vector<std::string> items;
         while (!Tok().Is(')')) {
-            if (Tok().kind != TLayoutToken::String) Expected("string or ')'");
+            if (Tok().Kind != TLayoutToken::String) Expected("string or ')'");
             items.push_back(String());
         }
         Take(')');

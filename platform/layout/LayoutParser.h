@@ -20,17 +20,17 @@
 #include "platform/core/LayoutValue.h"
 
 struct TLayoutProperty {
-    std::string name;  // dotted for a sub-object's property
-    TLayoutValue value;
-    int line = 0;
+    std::string Name;  // dotted for a sub-object's property
+    TLayoutValue Value;
+    int Line = 0;
 };
 
 struct TLayoutObject {
-    std::string name;  // empty when the block gives only a class
-    std::string className;
-    int line = 0;
-    std::vector<TLayoutProperty> properties;
-    std::vector<TLayoutObject> children;
+    std::string Name;  // empty when the block gives only a class
+    std::string ClassName;
+    int Line = 0;
+    std::vector<TLayoutProperty> Properties;
+    std::vector<TLayoutObject> Children;
 };
 
 TLayoutObject ParseLayout(std::string_view text);

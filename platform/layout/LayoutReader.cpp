@@ -66,9 +66,9 @@ public:
         FRoot->SetLoading(true);
         FLoading.push_back(FRoot);
         TScopeExit undo([this] { Release(); });
-        if (!tree.name.empty()) AtLine(tree.line, [&] { FRoot->SetName(tree.name); });
+        if (!tree.Name.empty()) AtLine(tree.Line, [&] { FRoot->SetName(tree.Name); });
         ApplyProperties(*FRoot, tree);
-        for (const auto& child : tree.children) ReadPart(child, FRoot);
+        for (const auto& child : tree.Children) ReadPart(child, FRoot);
         for (TComponent* c : FLoading) c->Loaded();
         undo.Dismiss();
     }
@@ -77,61 +77,61 @@ private:
     void CheckRootClass(const TLayoutObject& tree) const
     {
         for (const TClassInfo* c = &FRoot->ClassInfo(); c; c = c->Parent())
-            if (SameText(c->Name(), tree.className)) return;
-        RaiseLayoutError(tree.line, "A layout of class " + tree.className + " cannot be read into a " +
+            if (SameText(c->Name(), tree.ClassName)) return;
+        RaiseLayoutError(tree.Line, "A layout of class " + tree.ClassName + " cannot be read into a " +
                                         FRoot->ClassName());
     }
 
     void ReadPart(const TLayoutObject& node, TComponent* parent)
     {
-        const TClassInfo* cls = TClassInfo::Find(node.className);
-        if (!cls) RaiseLayoutError(node.line, "Class " + node.className + " not found");
-        TComponent* part = AtLine(node.line, [&] { return cls->Create(FRoot); });
+        const TClassInfo* cls = TClassInfo::Find(node.ClassName);
+        if (!cls) RaiseLayoutError(node.Line, "Class " + node.ClassName + " not found");
+        TComponent* part = AtLine(node.Line, [&] { return cls->Create(FRoot); });
         FCreated.push_back(part);
         part->SetLoading(true);
         FLoading.push_back(part);
-        if (!node.name.empty()) {
-            TComponent* other = FRoot->FindComponent(node.name);
+        if (!node.Name.empty()) {
+            TComponent* other = FRoot->FindComponent(node.Name);
             if (other && other != part)
-                RaiseLayoutError(node.line, "A component named " + node.name + " already exists");
-            part->SetName(node.name);
+                RaiseLayoutError(node.Line, "A component named " + node.Name + " already exists");
+            part->SetName(node.Name);
         }
         if (part->HasParent()) part->SetParentComponent(parent);
-        if (!node.name.empty())
-            if (const TFieldInfo* field = FRoot->ClassInfo().FindField(node.name)) {
-                AtLine(node.line, [&] { field->Bind(FRoot, part); });
+        if (!node.Name.empty())
+            if (const TFieldInfo* field = FRoot->ClassInfo().FindField(node.Name)) {
+                AtLine(node.Line, [&] { field->Bind(FRoot, part); });
                 FBoundFields.push_back(field);
             }
         ApplyProperties(*part, node);
-        for (const auto& child : node.children) ReadPart(child, part);
+        for (const auto& child : node.Children) ReadPart(child, part);
     }
 
     void ApplyProperties(TObject& target, const TLayoutObject& node)
     {
-        for (const auto& prop : node.properties) AtLine(prop.line, [&] { SetProperty(target, prop); });
+        for (const auto& prop : node.Properties) AtLine(prop.Line, [&] { SetProperty(target, prop); });
     }
 
     void SetProperty(TObject& target, const TLayoutProperty& prop)
     {
         TObject* object = &target;
-        std::string_view rest = prop.name;
+        std::string_view rest = prop.Name;
         for (size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
             const TPropInfo* holder = object->ClassInfo().FindProperty(rest.substr(0, dot));
             object = holder && holder->Object ? holder->Object(*object) : nullptr;
-            if (!object) Missing(prop.name);
+            if (!object) Missing(prop.Name);
         }
         const TPropInfo* info = object->ClassInfo().FindProperty(rest);
         if (info && info->Set) {
-            info->Set(*object, prop.value, FRoot);
+            info->Set(*object, prop.Value, FRoot);
             return;
         }
-        if (info) throw ELayoutError("Property " + prop.name + " cannot be set");
+        if (info) throw ELayoutError("Property " + prop.Name + " cannot be set");
         if (auto* persistent = dynamic_cast<TPersistent*>(object)) {
-            TReadFiler filer(std::string(rest), prop.value);
+            TReadFiler filer(std::string(rest), prop.Value);
             persistent->DefineProperties(filer);
             if (filer.Found()) return;
         }
-        Missing(prop.name);
+        Missing(prop.Name);
     }
 
     [[noreturn]] static void Missing(const std::string& name)

@@ -20,17 +20,17 @@
 #include "platform/ui/Window.h"
 
 struct TSdlBackend::TNative {
-    SDL_Window* window = nullptr;
-    uint32_t id = 0;
+    SDL_Window* Window = nullptr;
+    uint32_t Id = 0;
     // The window surface of the last present. SDL replaces it after a size change, and a
     // new one holds nothing that was shown, so the present after that covers everything.
-    SDL_Surface* shown = nullptr;
-    int shownWidth = 0, shownHeight = 0;
-    bool wholeNext = true;
-    bool lent = false;  // a daemon's window: SDL lets it live on when it lets go of it
+    SDL_Surface* Shown = nullptr;
+    int ShownWidth = 0, ShownHeight = 0;
+    bool WholeNext = true;
+    bool Lent = false;  // a daemon's window: SDL lets it live on when it lets go of it
     ~TNative()
     {
-        if (window) SDL_DestroyWindow(window);
+        if (Window) SDL_DestroyWindow(Window);
     }
 };
 
@@ -201,18 +201,18 @@ TSdlBackend::TSdlBackend()
         SDL_StartTextInput();
         if (const auto lent = XScreenSaverWindow()) {
             FLent = std::make_unique<TNative>();
-            FLent->lent = true;
-            FLent->window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
-            if (!FLent->window) Fail("Cannot draw in the window of XScreenSaver");
-            FLent->id = SDL_GetWindowID(FLent->window);
-            WatchExposures(FLent->window);
+            FLent->Lent = true;
+            FLent->Window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
+            if (!FLent->Window) Fail("Cannot draw in the window of XScreenSaver");
+            FLent->Id = SDL_GetWindowID(FLent->Window);
+            WatchExposures(FLent->Window);
             // SDL wakes its wait for events by sending an event to the window it made last,
             // and an event sent to the daemon's window would go to the daemon: a window of
             // our own, never shown, takes the wake-ups, for the signals and the threads.
             FWakeReceiver.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
             if (!FWakeReceiver) Fail("Cannot create a window");
             int width = 0, height = 0;
-            SDL_GetWindowSize(FLent->window, &width, &height);
+            SDL_GetWindowSize(FLent->Window, &width, &height);
             FLentSize = TSize{width, height};
         }
         const TSize screen = ScreenSize();
@@ -257,14 +257,14 @@ TSdlBackend::TNative* TSdlBackend::NativeOf(HWND window)
 HWND TSdlBackend::WindowOfId(uint32_t id) const
 {
     for (const auto& [hwnd, native] : FWindows)
-        if (native->id == id) return hwnd;
+        if (native->Id == id) return hwnd;
     return nullptr;
 }
 
 bool TSdlBackend::IsLent(uint32_t id) const
 {
     for (const auto& [hwnd, native] : FWindows)
-        if (native->id == id) return native->lent;
+        if (native->Id == id) return native->Lent;
     return false;
 }
 
@@ -277,20 +277,20 @@ bool TSdlBackend::ShowInLentWindow(HWND window)
 
 void TSdlBackend::CreateNative(HWND window)
 {
-    const TWindowParams& p = window->params;
+    const TWindowParams& p = window->Params;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    switch (p.frame) {
+    switch (p.Frame) {
     case TWindowFrame::None: flags |= SDL_WINDOW_BORDERLESS; break;
     case TWindowFrame::Sizeable: flags |= SDL_WINDOW_RESIZABLE; break;
     case TWindowFrame::Tool: flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR; break;
     default: break;
     }
-    if (p.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (p.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     auto native = std::make_unique<TNative>();
-    const TRect b = p.bounds;
-    native->window = SDL_CreateWindow(p.caption.c_str(), b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1), flags);
-    if (!native->window) Fail("Cannot create a window");
-    native->id = SDL_GetWindowID(native->window);
+    const TRect b = p.Bounds;
+    native->Window = SDL_CreateWindow(p.Caption.c_str(), b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1), flags);
+    if (!native->Window) Fail("Cannot create a window");
+    native->Id = SDL_GetWindowID(native->Window);
     FWindows[window] = std::move(native);
 }
 
@@ -298,36 +298,36 @@ void TSdlBackend::WindowChanged(HWND window)
 {
     TNative* native = NativeOf(window);
     if (!native) {
-        if (!window->visible) return;
+        if (!window->Visible) return;
         CreateNative(window);
         native = NativeOf(window);
     }
-    native->wholeNext = true;
+    native->WholeNext = true;
     // The daemon places, stacks and shows its window.
-    if (native->lent) return;
-    const TWindowParams& p = window->params;
-    const TRect b = p.bounds;
-    SDL_SetWindowTitle(native->window, p.caption.c_str());
-    SDL_SetWindowSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
-    SDL_SetWindowPosition(native->window, b.Left, b.Top);
-    SDL_SetWindowAlwaysOnTop(native->window, p.topmost ? SDL_TRUE : SDL_FALSE);
-    if (p.frame != TWindowFrame::Sizeable) {
+    if (native->Lent) return;
+    const TWindowParams& p = window->Params;
+    const TRect b = p.Bounds;
+    SDL_SetWindowTitle(native->Window, p.Caption.c_str());
+    SDL_SetWindowSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    SDL_SetWindowPosition(native->Window, b.Left, b.Top);
+    SDL_SetWindowAlwaysOnTop(native->Window, p.Topmost ? SDL_TRUE : SDL_FALSE);
+    if (p.Frame != TWindowFrame::Sizeable) {
         // A fixed frame: the window manager gets equal minimum and maximum sizes, so it
         // offers no resizing or maximising.
-        SDL_SetWindowMinimumSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
-        SDL_SetWindowMaximumSize(native->window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        SDL_SetWindowMinimumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        SDL_SetWindowMaximumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }
     // Wayland lets no window place itself or stay above the desktop's panels, nor do the X
     // window managers of some desktops: a window without a frame that covers the whole
     // screen asks to be full screen.
     const TSize screen = ScreenSize();
-    const bool covers = p.frame == TWindowFrame::None && b == Rect(0, 0, screen.cx, screen.cy);
-    SDL_SetWindowFullscreen(native->window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (window->visible) {
-        SDL_ShowWindow(native->window);
-        SDL_RaiseWindow(native->window);
+    const bool covers = p.Frame == TWindowFrame::None && b == Rect(0, 0, screen.cx, screen.cy);
+    SDL_SetWindowFullscreen(native->Window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window->Visible) {
+        SDL_ShowWindow(native->Window);
+        SDL_RaiseWindow(native->Window);
     } else {
-        SDL_HideWindow(native->window);
+        SDL_HideWindow(native->Window);
     }
 }
 
@@ -336,28 +336,28 @@ void TSdlBackend::WindowDestroyed(HWND window) { FWindows.erase(window); }
 void TSdlBackend::Present(HWND window, const TRect& rect)
 {
     TNative* native = NativeOf(window);
-    if (!native || !window->surface) return;
-    const TSurface& surface = *window->surface;
-    SDL_Surface* target = SDL_GetWindowSurface(native->window);
+    if (!native || !window->Surface) return;
+    const TSurface& surface = *window->Surface;
+    SDL_Surface* target = SDL_GetWindowSurface(native->Window);
     if (!target) Fail("Cannot draw in a window");
-    if (target != native->shown || target->w != native->shownWidth || target->h != native->shownHeight)
-        native->wholeNext = true;
+    if (target != native->Shown || target->w != native->ShownWidth || target->h != native->ShownHeight)
+        native->WholeNext = true;
     // The window may differ in size from the surface for a moment, until SDL hears of a
     // size change; only the part both cover is copied.
     const TRect common = Rect(0, 0, std::min(surface.Width(), target->w), std::min(surface.Height(), target->h));
-    const bool whole = native->wholeNext;
+    const bool whole = native->WholeNext;
     const TRect area = whole ? common : IntersectRect(rect, common);
     if (whole && common != Rect(0, 0, target->w, target->h)) SDL_FillRect(target, nullptr, 0);
     if (!area.IsEmpty()) CopyArea(surface, *target, area);
     const SDL_Rect changed{area.Left, area.Top, area.Width(), area.Height()};
     if (whole)
-        SDL_UpdateWindowSurface(native->window);
+        SDL_UpdateWindowSurface(native->Window);
     else if (!area.IsEmpty())
-        SDL_UpdateWindowSurfaceRects(native->window, &changed, 1);
-    native->shown = target;
-    native->shownWidth = target->w;
-    native->shownHeight = target->h;
-    native->wholeNext = false;
+        SDL_UpdateWindowSurfaceRects(native->Window, &changed, 1);
+    native->Shown = target;
+    native->ShownWidth = target->w;
+    native->ShownHeight = target->h;
+    native->WholeNext = false;
 }
 
 void TSdlBackend::CursorVisibilityChanged(bool visible)
@@ -371,9 +371,9 @@ void TSdlBackend::CursorVisibilityChanged(bool visible)
 void TSdlBackend::ActivateWindow(HWND window)
 {
     TNative* native = NativeOf(window);
-    if (native && !native->lent) {
-        SDL_RaiseWindow(native->window);
-        SDL_SetWindowInputFocus(native->window);
+    if (native && !native->Lent) {
+        SDL_RaiseWindow(native->Window);
+        SDL_SetWindowInputFocus(native->Window);
     }
 }
 
@@ -386,38 +386,38 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
         case SDL_MOUSEMOTION:
             // Input in a daemon's window is the daemon's: it ends the saver when it decides.
             if (IsLent(ev.motion.windowID)) break;
-            e.kind = TInputEvent::MouseMove;
-            e.window = WindowOfId(ev.motion.windowID);
-            e.pos = Point(ev.motion.x, ev.motion.y);
-            e.shift = ShiftOf(SDL_GetModState());
+            e.Kind = TInputEvent::MouseMove;
+            e.Window = WindowOfId(ev.motion.windowID);
+            e.Pos = Point(ev.motion.x, ev.motion.y);
+            e.Shift = ShiftOf(SDL_GetModState());
             Pending().push_back(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (IsLent(ev.button.windowID)) break;
-            e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
-            e.window = WindowOfId(ev.button.windowID);
-            e.pos = Point(ev.button.x, ev.button.y);
-            e.button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
-            e.doubleClick = ev.type == SDL_MOUSEBUTTONDOWN && ev.button.clicks == 2;
-            e.shift = ShiftOf(SDL_GetModState());
+            e.Kind = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
+            e.Window = WindowOfId(ev.button.windowID);
+            e.Pos = Point(ev.button.x, ev.button.y);
+            e.Button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            e.DoubleClick = ev.type == SDL_MOUSEBUTTONDOWN && ev.button.clicks == 2;
+            e.Shift = ShiftOf(SDL_GetModState());
             Pending().push_back(e);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (IsLent(ev.key.windowID)) break;
-            e.kind = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
-            e.window = WindowOfId(ev.key.windowID);
-            e.key = VirtualKeyOf(ev.key.keysym.sym);
-            e.shift = ShiftOf(ev.key.keysym.mod);
-            e.system = (ev.key.keysym.mod & KMOD_ALT) || ev.key.keysym.sym == SDLK_F10;
-            if (e.key == 0) e.key = static_cast<uint16_t>(ev.key.keysym.scancode & 0xFF);
+            e.Kind = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+            e.Window = WindowOfId(ev.key.windowID);
+            e.Key = VirtualKeyOf(ev.key.keysym.sym);
+            e.Shift = ShiftOf(ev.key.keysym.mod);
+            e.System = (ev.key.keysym.mod & KMOD_ALT) || ev.key.keysym.sym == SDLK_F10;
+            if (e.Key == 0) e.Key = static_cast<uint16_t>(ev.key.keysym.scancode & 0xFF);
             Pending().push_back(e);
             if (ev.type == SDL_KEYDOWN) {
                 if (uint8_t ch = ControlCharOf(ev.key.keysym.sym, ev.key.keysym.mod & KMOD_CTRL)) {
                     TInputEvent c = e;
-                    c.kind = TInputEvent::Char;
-                    c.ch = ch;
+                    c.Kind = TInputEvent::Char;
+                    c.Ch = ch;
                     Pending().push_back(c);
                 }
             }
@@ -426,35 +426,35 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
         case SDL_TEXTINPUT:
             if (IsLent(ev.text.windowID)) break;
             for (char32_t cp : DecodeUtf8(ev.text.text)) {
-                e.kind = TInputEvent::Char;
-                e.window = WindowOfId(ev.text.windowID);
-                e.ch = UnicodeTo1252(cp);
-                if (e.ch) Pending().push_back(e);
+                e.Kind = TInputEvent::Char;
+                e.Window = WindowOfId(ev.text.windowID);
+                e.Ch = UnicodeTo1252(cp);
+                if (e.Ch) Pending().push_back(e);
             }
             break;
         case SDL_QUIT:
-            e.kind = TInputEvent::TerminateRequest;
+            e.Kind = TInputEvent::TerminateRequest;
             Pending().push_back(e);
             break;
         case SDL_WINDOWEVENT:
-            e.window = WindowOfId(ev.window.windowID);
+            e.Window = WindowOfId(ev.window.windowID);
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                e.kind = TInputEvent::CloseRequest;
+                e.Kind = TInputEvent::CloseRequest;
                 Pending().push_back(e);
             } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                e.kind = TInputEvent::Exposed;
+                e.Kind = TInputEvent::Exposed;
                 Pending().push_back(e);
             } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // A new window surface: everything is painted and shown again.
-                if (TNative* native = NativeOf(e.window)) native->wholeNext = true;
-                e.kind = TInputEvent::Exposed;
+                if (TNative* native = NativeOf(e.Window)) native->WholeNext = true;
+                e.Kind = TInputEvent::Exposed;
                 Pending().push_back(e);
             }
             break;
         default:
             if (ev.type == FTerminateEvent) {
-                e.kind = TInputEvent::TerminateRequest;
-                e.signalNumber = ev.user.code;
+                e.Kind = TInputEvent::TerminateRequest;
+                e.SignalNumber = ev.user.code;
                 Pending().push_back(e);
             }
             break;

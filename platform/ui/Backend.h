@@ -20,17 +20,17 @@ using TClock = std::chrono::steady_clock;
 struct TInputEvent {
     // TerminateRequest: the program is asked from outside to end (a signal on a POSIX
     // system); it belongs to no window, and the application decides how to end.
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed, TerminateRequest };
-    Kind kind = MouseMove;
-    HWND window = nullptr;      // the top-level window the event belongs to
-    TPoint pos;                 // client coordinates, for mouse events
-    int button = 0;             // 0 left, 1 right, 2 middle
-    bool doubleClick = false;
-    uint16_t key = 0;           // virtual-key code, for key events
-    bool system = false;        // a key event with Alt held (or F10): a system key
-    uint8_t ch = 0;             // Windows-1252 byte, for Char
-    uint32_t shift = 0;         // TShiftState bits
-    int signalNumber = 0;       // for TerminateRequest: the signal that asked, 0 for none
+    enum TKind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed, TerminateRequest };
+    TKind Kind = MouseMove;
+    HWND Window = nullptr;      // the top-level window the event belongs to
+    TPoint Pos;                 // client coordinates, for mouse events
+    int Button = 0;             // 0 left, 1 right, 2 middle
+    bool DoubleClick = false;
+    uint16_t Key = 0;           // virtual-key code, for key events
+    bool System = false;        // a key event with Alt held (or F10): a system key
+    uint8_t Ch = 0;             // Windows-1252 byte, for Char
+    uint32_t Shift = 0;         // TShiftState bits
+    int SignalNumber = 0;       // for TerminateRequest: the signal that asked, 0 for none
 };
 
 // A TerminateRequest is posted to no window as this message, WParam the signal number, so

@@ -24,8 +24,8 @@ void SetBackend(std::unique_ptr<TBackend> backend)
     SetSynchronizeWakeHook(nullptr);
     Current() = std::move(backend);
     // Buttons and keys held belong to the input devices the old backend read.
-    window_system::State().mouseButtons = 0;
-    window_system::State().keyboardShift = 0;
+    window_system::State().MouseButtons = 0;
+    window_system::State().KeyboardShift = 0;
     if (Current()) {
         TBackend* raw = Current().get();
         SetSynchronizeWakeHook([raw] { raw->Wake(); });

@@ -211,7 +211,7 @@ TShiftState KeysToShiftState(WPARAM keys)
     return s | (KeyboardShiftState() & ssAlt);
 }
 
-TShiftState KeyboardShiftState() { return window_system::State().keyboardShift; }
+TShiftState KeyboardShiftState() { return window_system::State().KeyboardShift; }
 
 void TControl::HandleMouseMessage(TMessage& message)
 {

@@ -116,15 +116,15 @@ TWindowParams TForm::CreateParams()
 {
     TWindowParams params = TWinControl::CreateParams();
     switch (FBorderStyle) {
-    case bsNone: params.frame = TWindowFrame::None; break;
-    case bsSingle: params.frame = TWindowFrame::Single; break;
-    case bsSizeable: params.frame = TWindowFrame::Sizeable; break;
-    case bsDialog: params.frame = TWindowFrame::Dialog; break;
-    case bsToolWindow: params.frame = TWindowFrame::Tool; break;
-    case bsSizeToolWin: params.frame = TWindowFrame::Sizeable; break;
+    case bsNone: params.Frame = TWindowFrame::None; break;
+    case bsSingle: params.Frame = TWindowFrame::Single; break;
+    case bsSizeable: params.Frame = TWindowFrame::Sizeable; break;
+    case bsDialog: params.Frame = TWindowFrame::Dialog; break;
+    case bsToolWindow: params.Frame = TWindowFrame::Tool; break;
+    case bsSizeToolWin: params.Frame = TWindowFrame::Sizeable; break;
     }
-    params.topmost = FFormStyle == fsStayOnTop;
-    params.caption = FCaption;
+    params.Topmost = FFormStyle == fsStayOnTop;
+    params.Caption = FCaption;
     return params;
 }
 

@@ -12,58 +12,58 @@ UINT MouseMessage(const TInputEvent& e)
     static constexpr UINT down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static constexpr UINT dbl[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
     static constexpr UINT up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-    const int b = e.button < 0 || e.button > 2 ? 0 : e.button;
-    if (e.kind == TInputEvent::MouseUp) return up[b];
-    return e.doubleClick ? dbl[b] : down[b];
+    const int b = e.Button < 0 || e.Button > 2 ? 0 : e.Button;
+    if (e.Kind == TInputEvent::MouseUp) return up[b];
+    return e.DoubleClick ? dbl[b] : down[b];
 }
 
 // Turns one backend event into the message the original system would queue for it.
 void Translate(const TInputEvent& e)
 {
-    if (e.kind == TInputEvent::TerminateRequest) {
-        PostMessage(nullptr, CM_TERMINATE_REQUEST, static_cast<WPARAM>(e.signalNumber), 0);
+    if (e.Kind == TInputEvent::TerminateRequest) {
+        PostMessage(nullptr, CM_TERMINATE_REQUEST, static_cast<WPARAM>(e.SignalNumber), 0);
         return;
     }
-    WPARAM& buttons = State().mouseButtons;
+    WPARAM& buttons = State().MouseButtons;
     static constexpr WPARAM buttonFlag[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
-    HWND target = e.window;
-    if (e.kind == TInputEvent::KeyDown || e.kind == TInputEvent::KeyUp || e.kind == TInputEvent::Char)
+    HWND target = e.Window;
+    if (e.Kind == TInputEvent::KeyDown || e.Kind == TInputEvent::KeyUp || e.Kind == TInputEvent::Char)
         target = GetFocus() ? GetFocus() : GetActiveWindow();
     TWindow* w = Find(target);
     if (!w) return;
-    if (e.kind == TInputEvent::Exposed) {
+    if (e.Kind == TInputEvent::Exposed) {
         InvalidateRect(target, nullptr, true);
         return;
     }
-    if (e.kind == TInputEvent::CloseRequest) {
-        if (w->enabled) PostMessage(target, WM_CLOSE, 0, 0);
+    if (e.Kind == TInputEvent::CloseRequest) {
+        if (w->Enabled) PostMessage(target, WM_CLOSE, 0, 0);
         return;
     }
-    if (!w->enabled) return;
-    State().keyboardShift = e.shift & 0x7;
-    const LPARAM pos = MakeLParam(e.pos.X, e.pos.Y);
-    auto keys = [&] { return buttons | ((e.shift & 1) ? MK_SHIFT : 0) | ((e.shift & 4) ? MK_CONTROL : 0); };
-    switch (e.kind) {
+    if (!w->Enabled) return;
+    State().KeyboardShift = e.Shift & 0x7;
+    const LPARAM pos = MakeLParam(e.Pos.X, e.Pos.Y);
+    auto keys = [&] { return buttons | ((e.Shift & 1) ? MK_SHIFT : 0) | ((e.Shift & 4) ? MK_CONTROL : 0); };
+    switch (e.Kind) {
     case TInputEvent::MouseMove:
         PostMessage(target, WM_MOUSEMOVE, keys(), pos);
         break;
     case TInputEvent::MouseDown:
-        buttons |= buttonFlag[e.button < 0 || e.button > 2 ? 0 : e.button];
+        buttons |= buttonFlag[e.Button < 0 || e.Button > 2 ? 0 : e.Button];
         PostMessage(target, MouseMessage(e), keys(), pos);
         break;
     case TInputEvent::MouseUp:
-        buttons &= ~buttonFlag[e.button < 0 || e.button > 2 ? 0 : e.button];
+        buttons &= ~buttonFlag[e.Button < 0 || e.Button > 2 ? 0 : e.Button];
         PostMessage(target, MouseMessage(e), keys(), pos);
         break;
     case TInputEvent::KeyDown:
-        PostMessage(target, e.system ? WM_SYSKEYDOWN : WM_KEYDOWN, e.key, e.system ? (1 | (1 << 29)) : 1);
+        PostMessage(target, e.System ? WM_SYSKEYDOWN : WM_KEYDOWN, e.Key, e.System ? (1 | (1 << 29)) : 1);
         break;
     case TInputEvent::KeyUp:
-        PostMessage(target, e.system ? WM_SYSKEYUP : WM_KEYUP, e.key,
-                    static_cast<LPARAM>(e.system ? 0xE0000001u : 0xC0000001u));
+        PostMessage(target, e.System ? WM_SYSKEYUP : WM_KEYUP, e.Key,
+                    static_cast<LPARAM>(e.System ? 0xE0000001u : 0xC0000001u));
         break;
     case TInputEvent::Char:
-        PostMessage(target, WM_CHAR, e.ch, 1);
+        PostMessage(target, WM_CHAR, e.Ch, 1);
         break;
     default:
         break;
@@ -79,10 +79,10 @@ void PumpInput()
 std::optional<MSG> TakePosted()
 {
     auto& state = State();
-    std::lock_guard guard(state.postedLock);
-    while (!state.posted.empty()) {
-        MSG m = state.posted.front();
-        state.posted.pop_front();
+    std::lock_guard guard(state.PostedLock);
+    while (!state.Posted.empty()) {
+        MSG m = state.Posted.front();
+        state.Posted.pop_front();
         if (m.message == WM_NULL && m.hwnd) continue;  // its window was destroyed
         return m;
     }
@@ -91,29 +91,29 @@ std::optional<MSG> TakePosted()
 
 std::optional<MSG> TakePaint()
 {
-    for (auto& w : State().windows)
-        if (w->alive && w->visible && !w->invalid.IsEmpty()) return MSG{w.get(), WM_PAINT, 0, 0};
+    for (auto& w : State().Windows)
+        if (w->Alive && w->Visible && !w->Invalid.IsEmpty()) return MSG{w.get(), WM_PAINT, 0, 0};
     return std::nullopt;
 }
 
 std::optional<MSG> TakeTimer()
 {
-    auto& timers = State().timers;
+    auto& timers = State().Timers;
     if (timers.empty()) return std::nullopt;
     const auto now = Backend().Now();
     TTimerEntry* due = nullptr;
     for (auto& t : timers)
-        if (t.due <= now && (!due || t.due < due->due)) due = &t;
+        if (t.Due <= now && (!due || t.Due < due->Due)) due = &t;
     if (!due) return std::nullopt;
     // The next period counts from now: a late timer does not catch up with ticks it missed.
-    due->due = now + std::chrono::milliseconds(due->elapse);
-    return MSG{due->window, WM_TIMER, due->id, 0};
+    due->Due = now + std::chrono::milliseconds(due->Elapse);
+    return MSG{due->Window, WM_TIMER, due->Id, 0};
 }
 
 bool PostedWaiting()
 {
-    std::lock_guard guard(State().postedLock);
-    return !State().posted.empty();
+    std::lock_guard guard(State().PostedLock);
+    return !State().Posted.empty();
 }
 
 }  // namespace

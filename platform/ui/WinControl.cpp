@@ -35,7 +35,7 @@ HWND TWinControl::Handle()
 TWindowParams TWinControl::CreateParams()
 {
     TWindowParams params;
-    params.bounds = BoundsRect();
+    params.Bounds = BoundsRect();
     return params;
 }
 

@@ -18,23 +18,23 @@ TState& State()
 TWindow* Find(HWND window)
 {
     if (!window) return nullptr;
-    for (auto& w : State().windows)
-        if (w.get() == window && w->alive) return w.get();
+    for (auto& w : State().Windows)
+        if (w.get() == window && w->Alive) return w.get();
     return nullptr;
 }
 
 void SyncSurface(TWindow& window)
 {
-    if (window.params.messageOnly || !window.visible) {
-        window.surface.reset();
+    if (window.Params.MessageOnly || !window.Visible) {
+        window.Surface.reset();
         return;
     }
-    const int w = std::max(window.params.bounds.Width(), 1);
-    const int h = std::max(window.params.bounds.Height(), 1);
-    if (window.surface && window.surface->Width() == w && window.surface->Height() == h) return;
-    window.surface = std::make_unique<TSurface>(w, h, 32);
-    window.invalid = Rect(0, 0, w, h);
-    window.eraseOnPaint = true;
+    const int w = std::max(window.Params.Bounds.Width(), 1);
+    const int h = std::max(window.Params.Bounds.Height(), 1);
+    if (window.Surface && window.Surface->Width() == w && window.Surface->Height() == h) return;
+    window.Surface = std::make_unique<TSurface>(w, h, 32);
+    window.Invalid = Rect(0, 0, w, h);
+    window.EraseOnPaint = true;
 }
 
 }  // namespace window_system
@@ -46,12 +46,12 @@ TWindow::~TWindow() = default;
 HWND CreateWindowHandle(const TWindowParams& params, TWndProc proc)
 {
     auto window = std::make_unique<TWindow>();
-    window->proc = std::move(proc);
-    window->params = params;
-    window->stackOrder = State().nextStackOrder++;
+    window->Proc = std::move(proc);
+    window->Params = params;
+    window->StackOrder = State().NextStackOrder++;
     HWND handle = window.get();
-    State().windows.push_back(std::move(window));
-    if (!params.messageOnly) Backend().WindowCreated(handle);
+    State().Windows.push_back(std::move(window));
+    if (!params.MessageOnly) Backend().WindowCreated(handle);
     SendMessage(handle, WM_CREATE, 0, 0);
     return handle;
 }
@@ -60,20 +60,20 @@ bool DestroyWindow(HWND window)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    if (w->visible) ShowWindow(window, SW_HIDE);
+    if (w->Visible) ShowWindow(window, SW_HIDE);
     SendMessage(window, WM_DESTROY, 0, 0);
-    w->alive = false;
+    w->Alive = false;
     ForgetTimers(window);
     auto& state = State();
-    if (state.focus == window) state.focus = nullptr;
-    if (state.active == window) state.active = nullptr;
+    if (state.Focus == window) state.Focus = nullptr;
+    if (state.Active == window) state.Active = nullptr;
     {
-        std::lock_guard guard(state.postedLock);
-        for (auto& m : state.posted)
+        std::lock_guard guard(state.PostedLock);
+        for (auto& m : state.Posted)
             if (m.hwnd == window) m.message = WM_NULL;
     }
-    if (!w->params.messageOnly && HasBackend()) Backend().WindowDestroyed(window);
-    auto& windows = state.windows;
+    if (!w->Params.MessageOnly && HasBackend()) Backend().WindowDestroyed(window);
+    auto& windows = state.Windows;
     windows.erase(std::remove_if(windows.begin(), windows.end(), [&](const auto& p) { return p.get() == window; }),
                   windows.end());
     return true;
@@ -103,22 +103,22 @@ LRESULT DefWindowProc(HWND window, UINT msg, WPARAM, LPARAM)
 bool ShowWindow(HWND window, int command)
 {
     TWindow* w = Find(window);
-    if (!w || w->params.messageOnly) return false;
-    const bool wasVisible = w->visible;
+    if (!w || w->Params.MessageOnly) return false;
+    const bool wasVisible = w->Visible;
     const bool show = command != SW_HIDE;
     if (command == SW_SHOWMAXIMIZED) {
         const TSize screen = Backend().ScreenSize();
         SetWindowBounds(window, Rect(0, 0, screen.cx, screen.cy));
     }
     if (show == wasVisible) return wasVisible;
-    w->visible = show;
-    if (show) w->stackOrder = State().nextStackOrder++;
+    w->Visible = show;
+    if (show) w->StackOrder = State().NextStackOrder++;
     SyncSurface(*w);
     SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
     Backend().WindowChanged(window);
     if (show) {
-        State().active = window;
-        if (!State().focus) State().focus = window;
+        State().Active = window;
+        if (!State().Focus) State().Focus = window;
         Backend().ActivateWindow(window);
     }
     return wasVisible;
@@ -127,18 +127,18 @@ bool ShowWindow(HWND window, int command)
 bool IsWindowVisible(HWND window)
 {
     TWindow* w = Find(window);
-    return w && w->visible;
+    return w && w->Visible;
 }
 
 bool SetWindowBounds(HWND window, const TRect& bounds)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    const TRect old = w->params.bounds;
+    const TRect old = w->Params.Bounds;
     if (old == bounds) return true;
-    w->params.bounds = bounds;
+    w->Params.Bounds = bounds;
     SyncSurface(*w);
-    if (!w->params.messageOnly) Backend().WindowChanged(window);
+    if (!w->Params.MessageOnly) Backend().WindowChanged(window);
     if (old.Left != bounds.Left || old.Top != bounds.Top) SendMessage(window, WM_MOVE, 0, MakeLParam(bounds.Left, bounds.Top));
     if (old.Width() != bounds.Width() || old.Height() != bounds.Height())
         SendMessage(window, WM_SIZE, SIZE_RESTORED, MakeLParam(bounds.Width(), bounds.Height()));
@@ -148,47 +148,47 @@ bool SetWindowBounds(HWND window, const TRect& bounds)
 TRect GetWindowBounds(HWND window)
 {
     TWindow* w = Find(window);
-    return w ? w->params.bounds : TRect{};
+    return w ? w->Params.Bounds : TRect{};
 }
 
 TRect GetClientRect(HWND window)
 {
     TWindow* w = Find(window);
-    return w ? Rect(0, 0, w->params.bounds.Width(), w->params.bounds.Height()) : TRect{};
+    return w ? Rect(0, 0, w->Params.Bounds.Width(), w->Params.Bounds.Height()) : TRect{};
 }
 
 void SetWindowCaption(HWND window, const std::string& caption)
 {
     TWindow* w = Find(window);
-    if (!w || w->params.caption == caption) return;
-    w->params.caption = caption;
-    if (!w->params.messageOnly) Backend().WindowChanged(window);
+    if (!w || w->Params.Caption == caption) return;
+    w->Params.Caption = caption;
+    if (!w->Params.MessageOnly) Backend().WindowChanged(window);
 }
 
 void SetWindowTopmost(HWND window, bool topmost)
 {
     TWindow* w = Find(window);
-    if (!w || w->params.topmost == topmost) return;
-    w->params.topmost = topmost;
-    if (!w->params.messageOnly) Backend().WindowChanged(window);
+    if (!w || w->Params.Topmost == topmost) return;
+    w->Params.Topmost = topmost;
+    if (!w->Params.MessageOnly) Backend().WindowChanged(window);
 }
 
 void BringWindowToTop(HWND window)
 {
     TWindow* w = Find(window);
     if (!w) return;
-    w->stackOrder = State().nextStackOrder++;
-    if (!w->params.messageOnly) Backend().WindowChanged(window);
+    w->StackOrder = State().NextStackOrder++;
+    if (!w->Params.MessageOnly) Backend().WindowChanged(window);
 }
 
 std::vector<HWND> VisibleWindowsBottomUp()
 {
     std::vector<HWND> result;
-    for (auto& w : State().windows)
-        if (w->alive && w->visible && !w->params.messageOnly) result.push_back(w.get());
+    for (auto& w : State().Windows)
+        if (w->Alive && w->Visible && !w->Params.MessageOnly) result.push_back(w.get());
     std::stable_sort(result.begin(), result.end(), [](HWND a, HWND b) {
-        if (a->params.topmost != b->params.topmost) return !a->params.topmost;
-        return a->stackOrder < b->stackOrder;
+        if (a->Params.Topmost != b->Params.Topmost) return !a->Params.Topmost;
+        return a->StackOrder < b->StackOrder;
     });
     return result;
 }
@@ -197,12 +197,12 @@ bool InvalidateRect(HWND window, const TRect* rect, bool erase)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    if (!w->visible || !w->surface) return true;
+    if (!w->Visible || !w->Surface) return true;
     const TRect client = GetClientRect(window);
     const TRect area = rect ? IntersectRect(*rect, client) : client;
     if (area.IsEmpty()) return true;
-    w->invalid = UnionRect(w->invalid, area);
-    w->eraseOnPaint = w->eraseOnPaint || erase;
+    w->Invalid = UnionRect(w->Invalid, area);
+    w->EraseOnPaint = w->EraseOnPaint || erase;
     Backend().Wake();
     return true;
 }
@@ -212,9 +212,9 @@ bool ValidateRect(HWND window, const TRect* rect)
     TWindow* w = Find(window);
     if (!w) return false;
     // The invalid area is kept as one rectangle, so a partial validation keeps all of it.
-    if (!rect || (IntersectRect(*rect, w->invalid) == w->invalid)) {
-        w->invalid = TRect{};
-        w->eraseOnPaint = false;
+    if (!rect || (IntersectRect(*rect, w->Invalid) == w->Invalid)) {
+        w->Invalid = TRect{};
+        w->EraseOnPaint = false;
     }
     return true;
 }
@@ -223,15 +223,15 @@ bool GetUpdateRect(HWND window, TRect* rect)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    if (rect) *rect = w->invalid;
-    return !w->invalid.IsEmpty();
+    if (rect) *rect = w->Invalid;
+    return !w->Invalid.IsEmpty();
 }
 
 bool UpdateWindow(HWND window)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    if (!w->invalid.IsEmpty()) SendMessage(window, WM_PAINT, 0, 0);
+    if (!w->Invalid.IsEmpty()) SendMessage(window, WM_PAINT, 0, 0);
     return true;
 }
 
@@ -239,13 +239,13 @@ HDC BeginPaint(HWND window, PAINTSTRUCT& ps)
 {
     ps = PAINTSTRUCT{};
     TWindow* w = Find(window);
-    if (!w || !w->surface) return nullptr;
-    ps.rcPaint = w->invalid;
-    ps.fErase = w->eraseOnPaint;
-    ps.hdc = CreateSurfaceDC(w->surface.get());
+    if (!w || !w->Surface) return nullptr;
+    ps.rcPaint = w->Invalid;
+    ps.fErase = w->EraseOnPaint;
+    ps.hdc = CreateSurfaceDC(w->Surface.get());
     SelectClipRect(ps.hdc, &ps.rcPaint);
-    w->invalid = TRect{};
-    w->eraseOnPaint = false;
+    w->Invalid = TRect{};
+    w->EraseOnPaint = false;
     if (ps.fErase && !ps.rcPaint.IsEmpty())
         ps.fErase = SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps.hdc), 0) == 0;
     return ps.hdc;
@@ -261,12 +261,12 @@ HDC GetDC(HWND window)
 {
     TWindow* w = Find(window);
     if (!w) return GetScreenDC();
-    if (!w->surface) {
+    if (!w->Surface) {
         // A hidden window still gets a working DC: drawing simply goes nowhere visible.
-        w->surface = std::make_unique<TSurface>(std::max(w->params.bounds.Width(), 1),
-                                                std::max(w->params.bounds.Height(), 1), 32);
+        w->Surface = std::make_unique<TSurface>(std::max(w->Params.Bounds.Width(), 1),
+                                                std::max(w->Params.Bounds.Height(), 1), 32);
     }
-    return CreateSurfaceDC(w->surface.get());
+    return CreateSurfaceDC(w->Surface.get());
 }
 
 int ReleaseDC(HWND window, HDC dc)
@@ -281,7 +281,7 @@ int ReleaseDC(HWND window, HDC dc)
         reach = IntersectRect(reach, OffsetRect(clip, origin.X, origin.Y));
     DeleteDC(dc);
     TWindow* w = Find(window);
-    if (w && w->visible && !reach.IsEmpty()) Backend().Present(window, reach);
+    if (w && w->Visible && !reach.IsEmpty()) Backend().Present(window, reach);
     return 1;
 }
 
@@ -289,41 +289,41 @@ bool EnableWindow(HWND window, bool enable)
 {
     TWindow* w = Find(window);
     if (!w) return false;
-    const bool wasDisabled = !w->enabled;
-    w->enabled = enable;
+    const bool wasDisabled = !w->Enabled;
+    w->Enabled = enable;
     return wasDisabled;
 }
 
 bool IsWindowEnabled(HWND window)
 {
     TWindow* w = Find(window);
-    return w && w->enabled;
+    return w && w->Enabled;
 }
 
 HWND SetFocus(HWND window)
 {
-    HWND previous = State().focus;
-    if (Find(window)) State().focus = window;
+    HWND previous = State().Focus;
+    if (Find(window)) State().Focus = window;
     return previous;
 }
 
-HWND GetFocus() { return Find(State().focus) ? State().focus : nullptr; }
-HWND GetActiveWindow() { return Find(State().active) ? State().active : nullptr; }
+HWND GetFocus() { return Find(State().Focus) ? State().Focus : nullptr; }
+HWND GetActiveWindow() { return Find(State().Active) ? State().Active : nullptr; }
 
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TWindow* w = Find(window);
-    if (!w || !w->proc) return 0;
+    if (!w || !w->Proc) return 0;
     // Keep the procedure alive even if the window is destroyed while it runs.
-    TWndProc proc = w->proc;
+    TWndProc proc = w->Proc;
     return proc(window, msg, wParam, lParam);
 }
 
 bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     {
-        std::lock_guard guard(State().postedLock);
-        State().posted.push_back(MSG{window, msg, wParam, lParam});
+        std::lock_guard guard(State().PostedLock);
+        State().Posted.push_back(MSG{window, msg, wParam, lParam});
     }
     WakeMainThread();
     return true;
@@ -331,7 +331,7 @@ bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int ShowCursor(bool show)
 {
-    int& count = State().cursorCount;
+    int& count = State().CursorCount;
     const bool wasVisible = count >= 0;
     count += show ? 1 : -1;
     if ((count >= 0) != wasVisible && HasBackend()) Backend().CursorVisibilityChanged(count >= 0);
@@ -351,8 +351,8 @@ int GetSystemMetrics(int index)
 HWND AllocateHWnd(std::function<void(TMessage&)> proc)
 {
     TWindowParams params;
-    params.messageOnly = true;
-    params.frame = TWindowFrame::None;
+    params.MessageOnly = true;
+    params.Frame = TWindowFrame::None;
     return CreateWindowHandle(params, [proc = std::move(proc)](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         TMessage m{msg, w, l, 0};
         proc(m);

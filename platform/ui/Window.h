@@ -25,24 +25,24 @@ enum class TWindowFrame {
 };
 
 struct TWindowParams {
-    TRect bounds;                 // screen coordinates of the client area
-    TWindowFrame frame = TWindowFrame::Single;
-    bool topmost = false;
-    bool messageOnly = false;     // never shown, no surface
-    std::string caption;
+    TRect Bounds;                 // screen coordinates of the client area
+    TWindowFrame Frame = TWindowFrame::Single;
+    bool Topmost = false;
+    bool MessageOnly = false;     // never shown, no surface
+    std::string Caption;
 };
 
 struct TWindow {
-    TWndProc proc;
-    TWindowParams params;
-    bool visible = false;
-    bool alive = true;
-    bool enabled = true;                // a disabled window gets no input (a modal box is up)
-    std::unique_ptr<TSurface> surface;  // client area, 32 bits per pixel, while visible
-    TRect invalid;                      // client coordinates; empty = nothing to paint
-    bool eraseOnPaint = false;
-    void* backendData = nullptr;        // for the backend's own bookkeeping
-    uint64_t stackOrder = 0;            // higher = nearer the viewer among equals
+    TWndProc Proc;
+    TWindowParams Params;
+    bool Visible = false;
+    bool Alive = true;
+    bool Enabled = true;                // a disabled window gets no input (a modal box is up)
+    std::unique_ptr<TSurface> Surface;  // client area, 32 bits per pixel, while visible
+    TRect Invalid;                      // client coordinates; empty = nothing to paint
+    bool EraseOnPaint = false;
+    void* BackendData = nullptr;        // for the backend's own bookkeeping
+    uint64_t StackOrder = 0;            // higher = nearer the viewer among equals
     ~TWindow();
 };
 

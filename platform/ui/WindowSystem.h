@@ -13,25 +13,25 @@
 namespace window_system {
 
 struct TTimerEntry {
-    HWND window = nullptr;
-    uintptr_t id = 0;
-    UINT elapse = 0;
-    TClock::time_point due;
+    HWND Window = nullptr;
+    uintptr_t Id = 0;
+    UINT Elapse = 0;
+    TClock::time_point Due;
 };
 
 struct TState {
-    std::vector<std::unique_ptr<TWindow>> windows;  // owned; a destroyed one is removed
-    std::vector<TTimerEntry> timers;
-    size_t timerLimit = 10000;
-    int cursorCount = 0;
-    uint32_t keyboardShift = 0;     // TShiftState of the modifier keys, from the last key event
-    WPARAM mouseButtons = 0;        // MK_ flags of the buttons held down, from the input so far
-    HWND focus = nullptr;
-    HWND active = nullptr;
-    uint64_t nextStackOrder = 1;
+    std::vector<std::unique_ptr<TWindow>> Windows;  // owned; a destroyed one is removed
+    std::vector<TTimerEntry> Timers;
+    size_t TimerLimit = 10000;
+    int CursorCount = 0;
+    uint32_t KeyboardShift = 0;     // TShiftState of the modifier keys, from the last key event
+    WPARAM MouseButtons = 0;        // MK_ flags of the buttons held down, from the input so far
+    HWND Focus = nullptr;
+    HWND Active = nullptr;
+    uint64_t NextStackOrder = 1;
 
-    std::mutex postedLock;          // guards posted: PostMessage may come from any thread
-    std::deque<MSG> posted;
+    std::mutex PostedLock;          // guards posted: PostMessage may come from any thread
+    std::deque<MSG> Posted;
 };
 
 TState& State();

@@ -10,16 +10,16 @@ namespace window_system {
 
 void ForgetTimers(HWND window)
 {
-    auto& timers = State().timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const TTimerEntry& t) { return t.window == window; }),
+    auto& timers = State().Timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const TTimerEntry& t) { return t.Window == window; }),
                  timers.end());
 }
 
 std::optional<TClock::time_point> NextTimerDue()
 {
     std::optional<TClock::time_point> next;
-    for (const auto& t : State().timers)
-        if (!next || t.due < *next) next = t.due;
+    for (const auto& t : State().Timers)
+        if (!next || t.Due < *next) next = t.Due;
     return next;
 }
 
@@ -33,15 +33,15 @@ uintptr_t SetTimer(HWND window, uintptr_t id, UINT elapse)
     // Periods beyond the original's maximum are clamped to it, as the original does.
     elapse = std::min<UINT>(elapse, 0x7FFFFFFF);
     elapse = std::max<UINT>(elapse, 10);
-    auto& timers = State().timers;
+    auto& timers = State().Timers;
     const auto due = Backend().Now() + std::chrono::milliseconds(elapse);
     for (auto& t : timers)
-        if (t.window == window && t.id == id) {
-            t.elapse = elapse;
-            t.due = due;
+        if (t.Window == window && t.Id == id) {
+            t.Elapse = elapse;
+            t.Due = due;
             return id;
         }
-    if (timers.size() >= State().timerLimit) return 0;
+    if (timers.size() >= State().TimerLimit) return 0;
     timers.push_back(TTimerEntry{window, id, elapse, due});
     Backend().Wake();
     return id;
@@ -49,11 +49,11 @@ uintptr_t SetTimer(HWND window, uintptr_t id, UINT elapse)
 
 bool KillTimer(HWND window, uintptr_t id)
 {
-    auto& timers = State().timers;
-    auto it = std::find_if(timers.begin(), timers.end(), [&](const TTimerEntry& t) { return t.window == window && t.id == id; });
+    auto& timers = State().Timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [&](const TTimerEntry& t) { return t.Window == window && t.Id == id; });
     if (it == timers.end()) return false;
     timers.erase(it);
     return true;
 }
 
-void SetTimerLimit(size_t limit) { State().timerLimit = limit; }
+void SetTimerLimit(size_t limit) { State().TimerLimit = limit; }

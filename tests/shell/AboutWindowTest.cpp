@@ -25,8 +25,8 @@ TEST(AboutWindow, FixedToolWindowCentredOnTheScreen)
     HWND w = FrmInfo->Handle();
     EXPECT_EQ(GetClientRect(w), Rect(0, 0, 393, 174));
     EXPECT_EQ(GetWindowBounds(w), Bounds((800 - 393) / 2, (600 - 174) / 2, 393, 174)) << "the stored place is replaced";
-    EXPECT_EQ(w->params.frame, TWindowFrame::Tool) << "close box only; no resizing, minimising or maximising";
-    EXPECT_EQ(w->params.caption, "Informazioni su...");
+    EXPECT_EQ(w->Params.Frame, TWindowFrame::Tool) << "close box only; no resizing, minimising or maximising";
+    EXPECT_EQ(w->Params.Caption, "Informazioni su...");
     FrmInfo = nullptr;
 }
 

@@ -52,8 +52,8 @@ TEST_F(SaverWindow, CoversTheScreenInBlackAboveOtherWindowsWithTheCursorHidden)
 {
     EXPECT_EQ(GetWindowBounds(window), Rect(0, 0, 800, 600)) << "the stored place and size are overridden";
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_TRUE(window->params.topmost);
-    EXPECT_EQ(window->params.frame, TWindowFrame::None);
+    EXPECT_TRUE(window->Params.Topmost);
+    EXPECT_EQ(window->Params.Frame, TWindowFrame::None);
     EXPECT_FALSE(app.Backend().CursorVisible());
     auto screen = app.Backend().Screenshot();
     // Black everywhere above the logo, which lies at (271, 519).

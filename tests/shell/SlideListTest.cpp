@@ -63,11 +63,11 @@ TEST_P(SlideListFile, ReadsIntervalAndPathsOrReportsTheFailure)
     ASSERT_EQ(app.Backend().MessageBoxes().size(), c.message ? 1u : 0u) << c.what;
     if (c.message) {
         const auto& box = app.Backend().MessageBoxes().front();
-        EXPECT_EQ(box.text, "Errore nell' apertura del file list.dat");
-        EXPECT_EQ(box.caption, "SCRNSAVE Corvessa");
-        EXPECT_EQ(box.flags, MB_OK) << "one OK button and no icon";
-        EXPECT_LE(std::abs(box.bounds.Left + box.bounds.Right - 800), 1) << "centred";
-        EXPECT_LE(std::abs(box.bounds.Top + box.bounds.Bottom - 600), 1) << "centred";
+        EXPECT_EQ(box.Text, "Errore nell' apertura del file list.dat");
+        EXPECT_EQ(box.Caption, "SCRNSAVE Corvessa");
+        EXPECT_EQ(box.Flags, MB_OK) << "one OK button and no icon";
+        EXPECT_LE(std::abs(box.Bounds.Left + box.Bounds.Right - 800), 1) << "centred";
+        EXPECT_LE(std::abs(box.Bounds.Top + box.Bounds.Bottom - 600), 1) << "centred";
     }
 }
 

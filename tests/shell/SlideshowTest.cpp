@@ -110,7 +110,7 @@ protected:
     std::vector<std::string> Messages()
     {
         std::vector<std::string> texts;
-        for (const auto& box : app.Backend().MessageBoxes()) texts.push_back(box.text);
+        for (const auto& box : app.Backend().MessageBoxes()) texts.push_back(box.Text);
         return texts;
     }
 
@@ -125,10 +125,10 @@ protected:
 TEST(SlidePaths, GIFSlidesAreTheOnesEndingInGIFInAnyCase)
 {
     for (const char* path : {"c:\\sstemp\\a.gif", "c:\\sstemp\\a.Gif", "c:\\sstemp\\A.GIF", "x.tar.gif"})
-        EXPECT_TRUE(IsGIFSlide(path)) << path;
+        EXPECT_TRUE(IsGifSlide(path)) << path;
     for (const char* path : {"c:\\sstemp\\a.jpg", "a.JPEG", "a.bmp", "a.png", "a.gif\\b", "c:\\gif.d\\a", "a.gifs",
                              "gif", "a.gıf"})
-        EXPECT_FALSE(IsGIFSlide(path)) << path;
+        EXPECT_FALSE(IsGifSlide(path)) << path;
 }
 
 TEST(SlidePaths, TheArchiveIsTheProgramWithItsExtensionReplaced)
@@ -282,7 +282,7 @@ TEST_F(Slideshow, ACacheFolderThatCannotBeMadeIsReportedAndTheLogoShowsAlone)
     testing_support::WriteHostFile(drives.Root() / "c", "in the way");
     Start();
     ASSERT_EQ(Messages(), (std::vector<std::string>{"The system cannot find the path specified."}));
-    EXPECT_EQ(app.Backend().MessageBoxes()[0].caption, "SCRNSAVE Corvessa");
+    EXPECT_EQ(app.Backend().MessageBoxes()[0].Caption, "SCRNSAVE Corvessa");
     EXPECT_TRUE(IsWindowVisible(SaverForm->Handle()));
     EXPECT_EQ(SaverForm->Timer->Interval(), 7000u);
     EXPECT_EQ(SaverForm->LOGO->BoundsRect(), Bounds(271, 519, 258, 83));

@@ -28,8 +28,8 @@ namespace {
 TInputEvent TerminateRequest(int signal)
 {
     TInputEvent e;
-    e.kind = TInputEvent::TerminateRequest;
-    e.signalNumber = signal;
+    e.Kind = TInputEvent::TerminateRequest;
+    e.SignalNumber = signal;
     return e;
 }
 

@@ -45,9 +45,9 @@ TEST_P(FailingTick, ShowsTheStandardErrorBoxOnTheMainThreadAndKeepsTicking)
 
     const auto& boxes = app.Backend().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The first tick failed.");
-    EXPECT_EQ(boxes[0].caption, "Timer errors");
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(boxes[0].Text, "The first tick failed.");
+    EXPECT_EQ(boxes[0].Caption, "Timer errors");
+    EXPECT_EQ(boxes[0].Flags, MB_OK | MB_ICONSTOP);
     EXPECT_EQ(boxThread.load(), std::this_thread::get_id());
 }
 

@@ -13,7 +13,7 @@ using namespace timer_testing;
 namespace {
 
 // How many timers the window system grants when no test limits it.
-constexpr size_t kUsualTimerLimit = 10000;
+constexpr size_t UsualTimerLimit = 10000;
 
 struct WindowTimerTest : ::testing::Test {
     HeadlessApp app;
@@ -25,7 +25,7 @@ struct WindowTimerTest : ::testing::Test {
         app.Backend().UseManualClock();
         timer.SetThreaded(false);
     }
-    ~WindowTimerTest() override { SetTimerLimit(kUsualTimerLimit); }
+    ~WindowTimerTest() override { SetTimerLimit(UsualTimerLimit); }
 
     size_t After(std::chrono::milliseconds step)
     {
@@ -79,7 +79,7 @@ TEST_F(WindowTimerTest, AFailingTickIsReportedAndTheWindowProcedureReturnsNormal
     timer.SetOnTimer([](TObject*) { throw EInvalidOperation("Tick failed"); });
     EXPECT_NO_THROW(SendMessage(timer.WindowHandle(), WM_TIMER, 1, 0));
     ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
-    EXPECT_EQ(app.Backend().MessageBoxes()[0].text, "Tick failed.");
+    EXPECT_EQ(app.Backend().MessageBoxes()[0].Text, "Tick failed.");
 }
 
 TEST_F(WindowTimerTest, ARefusedTimerRaisesFromTheSetterKeepsTheValueAndTheWindowAndNeverTicks)
@@ -95,7 +95,7 @@ TEST_F(WindowTimerTest, ARefusedTimerRaisesFromTheSetterKeepsTheValueAndTheWindo
     EXPECT_NE(timer.WindowHandle(), nullptr);
     EXPECT_EQ(After(5000ms), 0u);
 
-    SetTimerLimit(kUsualTimerLimit);
+    SetTimerLimit(UsualTimerLimit);
     timer.SetInterval(500);
     EXPECT_EQ(After(500ms), 1u) << "the next re-arm that the window system grants starts it";
 }

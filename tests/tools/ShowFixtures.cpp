@@ -115,7 +115,7 @@ Png InProcessShow::Screen() { return AsPng(*FApp.Backend().Screenshot()); }
 std::vector<std::string> InProcessShow::Messages()
 {
     std::vector<std::string> texts;
-    for (const auto& box : FApp.Backend().MessageBoxes()) texts.push_back(box.text);
+    for (const auto& box : FApp.Backend().MessageBoxes()) texts.push_back(box.Text);
     return texts;
 }
 

@@ -69,7 +69,7 @@ size_t TSaverSession::BoxCount() const { return FBackend->MessageBoxes().size();
 std::string TSaverSession::BoxSince(size_t count) const
 {
     const auto& boxes = FBackend->MessageBoxes();
-    return boxes.size() > count ? boxes.back().text : std::string();
+    return boxes.size() > count ? boxes.back().Text : std::string();
 }
 
 }  // namespace corvessa_pak

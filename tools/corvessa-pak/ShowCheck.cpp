@@ -45,7 +45,7 @@ public:
         slide.Number = number;
         slide.Path = path;
         slide.Name = ExtractFileName(path);
-        slide.Gif = IsGIFSlide(path);
+        slide.Gif = IsGifSlide(path);
         slide.Found = FileExists(path);
         if (slide.Found) slide.Member = UnpackedName(path);
         const size_t boxes = FSession.BoxCount();

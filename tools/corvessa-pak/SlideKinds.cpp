@@ -11,7 +11,7 @@ TSlideKinds::TSlideKinds() : FEmpty("corvessa-pak-kinds-") {}
 
 bool TSlideKinds::Shows(const std::string& name) const
 {
-    if (IsGIFSlide(name)) return true;
+    if (IsGifSlide(name)) return true;
     TPicture still;
     try {
         still.LoadFromFile(FEmpty.Path() + "\\slide" + ExtractFileExt(name));

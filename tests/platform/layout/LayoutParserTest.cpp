@@ -11,8 +11,8 @@ namespace {
 TLayoutValue ValueOf(const std::string& valueText)
 {
     const TLayoutObject tree = ParseLayout("object A: TX\n  P = " + valueText + "\nend\n");
-    EXPECT_EQ(tree.properties.size(), 1u);
-    return tree.properties.at(0).value;
+    EXPECT_EQ(tree.Properties.size(), 1u);
+    return tree.Properties.at(0).Value;
 }
 
 struct ValueCase {
@@ -69,22 +69,22 @@ TEST(LayoutParser, BuildsTheTreeOfBlocksWithNamesClassesAndLines)
         "  END\r\n"
         "  Caption = 'x'\r\n"
         "end\r\n");
-    EXPECT_EQ(tree.name, "Form1");
-    EXPECT_EQ(tree.className, "TForm");
-    EXPECT_EQ(tree.line, 1);
-    ASSERT_EQ(tree.properties.size(), 2u);
-    EXPECT_EQ(tree.properties[0].name, "Font.Height");
-    EXPECT_EQ(tree.properties[0].line, 2);
-    EXPECT_EQ(tree.properties[1].name, "Caption");
-    EXPECT_EQ(tree.properties[1].line, 7);
-    ASSERT_EQ(tree.children.size(), 1u);
-    const TLayoutObject& panel = tree.children[0];
-    EXPECT_EQ(panel.name, "Panel");
-    EXPECT_EQ(panel.line, 3);
-    ASSERT_EQ(panel.children.size(), 1u);
-    EXPECT_EQ(panel.children[0].name, "");
-    EXPECT_EQ(panel.children[0].className, "TTimer");
-    EXPECT_EQ(panel.children[0].line, 4);
+    EXPECT_EQ(tree.Name, "Form1");
+    EXPECT_EQ(tree.ClassName, "TForm");
+    EXPECT_EQ(tree.Line, 1);
+    ASSERT_EQ(tree.Properties.size(), 2u);
+    EXPECT_EQ(tree.Properties[0].Name, "Font.Height");
+    EXPECT_EQ(tree.Properties[0].Line, 2);
+    EXPECT_EQ(tree.Properties[1].Name, "Caption");
+    EXPECT_EQ(tree.Properties[1].Line, 7);
+    ASSERT_EQ(tree.Children.size(), 1u);
+    const TLayoutObject& panel = tree.Children[0];
+    EXPECT_EQ(panel.Name, "Panel");
+    EXPECT_EQ(panel.Line, 3);
+    ASSERT_EQ(panel.Children.size(), 1u);
+    EXPECT_EQ(panel.Children[0].Name, "");
+    EXPECT_EQ(panel.Children[0].ClassName, "TTimer");
+    EXPECT_EQ(panel.Children[0].Line, 4);
 }
 
 struct ErrorCase {

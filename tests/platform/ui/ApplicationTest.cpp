@@ -35,9 +35,9 @@ TEST_P(ErrorBoxText, FullStopIsAddedOnlyAfterCharactersSortingAfterIt)
     }
     ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
     const auto& box = app.Backend().MessageBoxes().front();
-    EXPECT_EQ(box.text, GetParam().shown);
-    EXPECT_EQ(box.caption, "SCRNSAVE Corvessa");
-    EXPECT_EQ(box.flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(box.Text, GetParam().shown);
+    EXPECT_EQ(box.Caption, "SCRNSAVE Corvessa");
+    EXPECT_EQ(box.Flags, MB_OK | MB_ICONSTOP);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText,
@@ -68,7 +68,7 @@ TEST(MessageBoxes, BoxIsCentredAndAnswerComesBack)
     app.Backend().Answerer = [](const TMessageBoxRecord&) { return IDNO; };
     EXPECT_EQ(Application->MessageBox("Go on?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
     ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
-    const TRect b = app.Backend().MessageBoxes().front().bounds;
+    const TRect b = app.Backend().MessageBoxes().front().Bounds;
     EXPECT_LE(std::abs((b.Left + b.Right) - 800), 1);
     EXPECT_LE(std::abs((b.Top + b.Bottom) - 600), 1);
 }
@@ -101,7 +101,7 @@ TEST(MessageBoxes, NestedLoopServesHandOversFromWorkerThreads)
     std::atomic<bool> ran{false};
     HWND box = nullptr;
     app.Backend().Answerer = [&](const TMessageBoxRecord& r) {
-        box = r.window;
+        box = r.Window;
         return 0;  // stay up until the hand-over has been served
     };
     std::unique_ptr<HandingOver> worker;

@@ -17,8 +17,8 @@ struct Recorder {
     explicit Recorder(bool visible)
     {
         TWindowParams p;
-        p.bounds = Bounds(0, 0, 50, 40);
-        p.frame = TWindowFrame::None;
+        p.Bounds = Bounds(0, 0, 50, 40);
+        p.Frame = TWindowFrame::None;
         window = CreateWindowHandle(p, [this](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
             if (msg == WM_PAINT || msg == WM_TIMER || msg >= WM_USER) messages.push_back(msg);
             return DefWindowProc(w, msg, wp, lp);
@@ -113,7 +113,7 @@ TEST(MessageQueue, MessagesForADestroyedWindowAreDropped)
     HeadlessApp app;
     std::vector<UINT> seen;
     TWindowParams p;
-    p.messageOnly = true;
+    p.MessageOnly = true;
     HWND w = CreateWindowHandle(p, [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
         seen.push_back(msg);
         return 0;
