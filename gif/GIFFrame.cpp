@@ -27,14 +27,14 @@ uint64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel)
     return static_cast<uint64_t>((width * bitsPerPixel + 31) / 32 * 4) * static_cast<uint64_t>(height);
 }
 
-bool TGIFFrame::ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension)
+bool TGIFFrame::ReadFrame(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension)
 {
     if (!ReadLayout(stream, globalPalette, controlExtension)) return false;
     BuildBitmaps(stream);
     return true;
 }
 
-bool TGIFFrame::ReadLayout(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension)
+bool TGIFFrame::ReadLayout(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension)
 {
     if (!ReadDescriptor(stream, globalPalette)) return false;
     ApplyControlExtension(controlExtension);
@@ -56,7 +56,7 @@ uint64_t TGIFFrame::DecodingBytes() const
 
 //   2C | u16 left | u16 top | u16 width | u16 height | flags: bit 7 local table, bit 6
 //   interlaced, bits 0-2 table size | local table, 3 x 2^(size + 1) bytes, when flagged
-bool TGIFFrame::ReadDescriptor(TStream& stream, TGIFPalette& globalPalette)
+bool TGIFFrame::ReadDescriptor(TStream& stream, TGifPalette& globalPalette)
 {
     uint8_t descriptor[10];
     stream.ReadBuffer(descriptor, sizeof descriptor);
@@ -70,7 +70,7 @@ bool TGIFFrame::ReadDescriptor(TStream& stream, TGIFPalette& globalPalette)
     if (flags & 0x80) {
         HasLocalPalette = true;
         LocalColorBits = (flags & 7) + 1;
-        FLocalPalette = std::make_unique<TGIFPalette>();
+        FLocalPalette = std::make_unique<TGifPalette>();
         Palette = FLocalPalette.get();
         stream.Read(Palette->data(), 3 << LocalColorBits);  // a short table is not an error
     } else {

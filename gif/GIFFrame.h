@@ -27,9 +27,9 @@ public:
     // Reads the image descriptor at the stream's position, its colour table and image data,
     // and builds the bitmaps. False for a stream that is not at an image or an image of no
     // width or height; read errors and bitmap errors are raised.
-    bool ReadFrame(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension);
+    bool ReadFrame(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension);
     // ReadFrame's steps before the image data, at which the stream is left; False as there.
-    bool ReadLayout(TStream& stream, TGIFPalette& globalPalette, const TControlExtension& controlExtension);
+    bool ReadLayout(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension);
 
     // Memory of the buffers ReadFrame builds: those the frame keeps (bitmap, mask, save
     // areas), and the rows it decodes into, which go once the bitmaps are built. Save areas
@@ -52,18 +52,18 @@ public:
     bool Interlaced = false;
     bool Transparent = false;
     uint8_t TransparentIndex = 0;   // copied whether or not Transparent is set
-    TGIFPalette* Palette = nullptr; // the local table, or the control's GlobalPalette
+    TGifPalette* Palette = nullptr; // the local table, or the control's GlobalPalette
     std::unique_ptr<TBitmap> Bitmap;      // 8 bits a pixel; empty until read
     std::unique_ptr<TBitmap> Mask;        // 1 bit, set where transparent; only when Transparent
     std::unique_ptr<TBitmap> SavedImage;  // save areas for gdRestorePrevious
     std::unique_ptr<TBitmap> SavedMask;
 
 private:
-    bool ReadDescriptor(TStream& stream, TGIFPalette& globalPalette);
+    bool ReadDescriptor(TStream& stream, TGifPalette& globalPalette);
     void ApplyControlExtension(const TControlExtension& extension);
     void BuildBitmaps(TStream& stream);
 
-    std::unique_ptr<TGIFPalette> FLocalPalette;
+    std::unique_ptr<TGifPalette> FLocalPalette;
 };
 
 // Bytes of a bitmap of that size and depth, its rows 4-byte aligned as surfaces keep them.

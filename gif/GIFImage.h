@@ -107,7 +107,7 @@ public:
     int32_t LoopCount() const { return FLoopCount; }
     bool HasTransparency() const { return FHasTransparency; }
     int32_t ColorBits() const { return FColorBits; }
-    TGIFPalette& GlobalPalette() { return FGlobalPalette; }
+    TGifPalette& GlobalPalette() { return FGlobalPalette; }
     int32_t Iteration() const { return FIteration; }
     bool FirstTick() const { return FFirstTick; }
     bool KeepOnProcessing() const { return FKeepOnProcessing; }
@@ -233,7 +233,7 @@ private:
     std::unique_ptr<TBitmap> FCompositeImage;
     std::unique_ptr<TBitmap> FCompositeMask;
     int32_t FColorBits = 0;
-    TGIFPalette FGlobalPalette{};
+    TGifPalette FGlobalPalette{};
     std::array<std::unique_ptr<TGIFFrame>, MaxFrames> FFrames;  // slot n is FFrames[n - 1]
     int32_t FIteration = 0;
     bool FFirstTick = false;

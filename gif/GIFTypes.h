@@ -18,7 +18,7 @@ using TProgressEvent = std::function<void(TObject* Sender, int32_t BytesProcesse
                                           int32_t PercentageProcessed, bool& KeepOnProcessing)>;
 
 // A colour table as 256 triples red, green, blue. Tables shorter in the file fill only its start.
-using TGIFPalette = std::array<uint8_t, 768>;
+using TGifPalette = std::array<uint8_t, 768>;
 
 // The graphic control extension waiting for the next image, as it lies in the stream
 // after the two introducer bytes:

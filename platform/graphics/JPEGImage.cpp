@@ -37,7 +37,7 @@ int TJPEGImage::Width() const { return FBitmap ? FBitmap->Width() : 0; }
 int TJPEGImage::Height() const { return FBitmap ? FBitmap->Height() : 0; }
 bool TJPEGImage::Empty() const { return !FBitmap || FBitmap->Empty(); }
 
-TJPEGPixelFormat TJPEGImage::PixelFormat() const
+TJpegPixelFormat TJPEGImage::PixelFormat() const
 {
     return FBitmap && FBitmap->PixelFormat() == pf8bit ? jf8Bit : jf24Bit;
 }

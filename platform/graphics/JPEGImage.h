@@ -11,7 +11,7 @@
 
 class TBitmap;
 
-enum TJPEGPixelFormat { jf24Bit, jf8Bit };
+enum TJpegPixelFormat { jf24Bit, jf8Bit };
 
 class TJPEGImage : public TGraphic {
 public:
@@ -29,7 +29,7 @@ public:
     bool Empty() const override;
     HPALETTE Palette() const override { return FPalette.get(); }
     // How the decoded picture is held.
-    TJPEGPixelFormat PixelFormat() const;
+    TJpegPixelFormat PixelFormat() const;
 
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     // Reads the rest of the stream as one JPEG file. Raises EInvalidGraphic("JPEG error #<n>")

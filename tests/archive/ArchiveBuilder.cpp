@@ -35,7 +35,7 @@ uint32_t GetU32(const std::string& bytes, size_t at)
     return value;
 }
 
-void FixArchiveCRC(std::string& archive)
+void FixArchiveCrc(std::string& archive)
 {
     const size_t trailer = archive.size() - 36;
     PutU32(archive, trailer, Crc32(archive.substr(0, trailer)));

@@ -13,7 +13,7 @@ uint32_t Crc32(const std::string& bytes);                       // zlib's own CR
 void PutU32(std::string& bytes, size_t at, uint32_t value);
 uint32_t GetU32(const std::string& bytes, size_t at);
 // Recomputes ArchiveCRC after a test has changed bytes before the trailer.
-void FixArchiveCRC(std::string& archive);
+void FixArchiveCrc(std::string& archive);
 
 struct Record {
     std::string name;

@@ -113,7 +113,7 @@ TEST_F(ArchiveFormat, ChangedByteBeforeTrailerIsCorruptedUntilTheCRCMatches)
         std::string bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
         EXPECT_EQ(MessageOf([&] { archive.OpenArchive(Put("bad.pak", bytes)); }), Corrupted) << at;
-        FixArchiveCRC(bytes);
+        FixArchiveCrc(bytes);
         EXPECT_TRUE(archive.OpenArchive(Put("fixed.pak", bytes))) << at;
     }
 }

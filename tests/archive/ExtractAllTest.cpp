@@ -516,7 +516,7 @@ std::vector<BrokenMember> AnyMembers()
 TEST_F(ExtractAll, WithoutAProgressHandlerMembersComeOutAsWithOne)
 {
     for (const BrokenMember& member : AnyMembers()) {
-        for (const bool checkCRC : {false, true}) {
+        for (const bool checkCrc : {false, true}) {
             Outcome outcomes[2];
             for (const bool watched : {false, true}) {
                 std::filesystem::remove_all(C("out"));
@@ -531,7 +531,7 @@ TEST_F(ExtractAll, WithoutAProgressHandlerMembersComeOutAsWithOne)
                 if (std::string(member.what) != "runs into the next member")
                     builder.AddDeflated("after.txt", Pattern(5000));
                 Open(builder);
-                archive.SetCheckCRC(checkCRC);
+                archive.SetCheckCRC(checkCrc);
                 Outcome& o = outcomes[watched];
                 if (!watched) archive.OnProgress = nullptr;
                 archive.OnFileExtracted = [&](const std::string& name) { o.extracted.push_back(name); };
@@ -551,7 +551,7 @@ TEST_F(ExtractAll, WithoutAProgressHandlerMembersComeOutAsWithOne)
                     o.files.emplace_back(name, Exists(std::string("out/") + name) ? Read(std::string("out/") + name)
                                                                                  : "(none)");
             }
-            EXPECT_EQ(outcomes[0], outcomes[1]) << member.what << (checkCRC ? ", CRC checked" : "");
+            EXPECT_EQ(outcomes[0], outcomes[1]) << member.what << (checkCrc ? ", CRC checked" : "");
         }
     }
 }

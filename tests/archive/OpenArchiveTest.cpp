@@ -132,7 +132,7 @@ struct BrokenList {
 std::string WithTrailerField(std::string bytes, size_t field, uint32_t value)
 {
     PutU32(bytes, bytes.size() - 36 + field, value);
-    FixArchiveCRC(bytes);
+    FixArchiveCrc(bytes);
     return bytes;
 }
 

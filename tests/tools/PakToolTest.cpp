@@ -197,7 +197,7 @@ TEST_F(PakTool, TestReportsEachMemberAndFindsDamage)
     // member's CRC can tell.
     std::string bytes = ReadHostFile(work.Path() / "t.pak");
     bytes[std::string("first member").size() + 2] ^= 0x20;
-    FixArchiveCRC(bytes);
+    FixArchiveCrc(bytes);
     WriteHostFile(work.Path() / "t.pak", bytes);
     const Outcome bad = Run({"test", P("t.pak")});
     EXPECT_EQ(bad.status, 1);

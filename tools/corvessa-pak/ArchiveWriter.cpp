@@ -60,7 +60,7 @@ void TArchiveWriter::Emit(const void* bytes, size_t count)
     // The file list and trailer still have to follow, so the data area must leave room.
     if (FOffset + static_cast<int64_t>(count) >= SizeLimit) throw Exception("The archive would reach 2 GiB; archives must be smaller");
     FOut.WriteBuffer(bytes, static_cast<int32_t>(count));
-    FCRC = static_cast<uint32_t>(crc32(FCRC, static_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
+    FCrc = static_cast<uint32_t>(crc32(FCrc, static_cast<const Bytef*>(bytes), static_cast<uInt>(count)));
     FOffset += static_cast<int64_t>(count);
 }
 
@@ -163,7 +163,7 @@ void TArchiveWriter::Finish()
         throw Exception("The archive would reach 2 GiB; archives must be smaller");
     Emit(list.data(), list.size());
     TArchiveTrailer trailer{};
-    trailer.ArchiveCRC = FCRC;
+    trailer.ArchiveCRC = FCrc;
     trailer.EntryCount = static_cast<int32_t>(FEntries.size());
     trailer.RegistrySize = FOptions.PlainList ? 0 : static_cast<int32_t>(list.size());
     trailer.RegistryPacked = FOptions.PlainList ? 0 : 1;

@@ -50,7 +50,7 @@ private:
     TWriterOptions FOptions;
     std::vector<ZLIBArchive::TArchiveFileEntry> FEntries;
     int64_t FOffset = 0;
-    uint32_t FCRC = 0;
+    uint32_t FCrc = 0;
     int FLastPercentage = -1;
 };
 
