@@ -14,10 +14,10 @@ const char* const SlideListPath = "c:\\sstemp\\list.dat";
 
 namespace {
 
-constexpr char kCacheDir[] = "c:\\sstemp\\";
-constexpr char kCR = 13;
-constexpr char kLF = 10;
-constexpr char kEndOfFile = 26;  // Ctrl-Z
+constexpr char CacheDir[] = "c:\\sstemp\\";
+constexpr char CarriageReturn = 13;
+constexpr char LineFeed = 10;
+constexpr char EndOfFile = 26;  // Ctrl-Z
 
 // Hands out the file's lines one at a time, reading it once in large blocks.
 class TLineReader {
@@ -27,7 +27,7 @@ public:
     // True when no byte is left or the next byte is a Ctrl-Z.
     bool AtEnd()
     {
-        return !Fill() || FBuffer[FPos] == kEndOfFile;
+        return !Fill() || FBuffer[FPos] == EndOfFile;
     }
 
     std::string ReadLine()
@@ -35,10 +35,10 @@ public:
         std::string line;
         while (Fill()) {
             const char c = FBuffer[FPos];
-            if (c == kEndOfFile) break;  // cuts the line; the file ends here
+            if (c == EndOfFile) break;  // cuts the line; the file ends here
             ++FPos;
-            if (c == kCR) {
-                if (Fill() && FBuffer[FPos] == kLF) ++FPos;
+            if (c == CarriageReturn) {
+                if (Fill() && FBuffer[FPos] == LineFeed) ++FPos;
                 break;
             }
             line += c;
@@ -51,13 +51,13 @@ private:
     bool Fill()
     {
         if (FPos < FCount) return true;
-        FBuffer.resize(kBlock);
-        FCount = static_cast<size_t>(FStream.Read(FBuffer.data(), static_cast<int32_t>(kBlock)));
+        FBuffer.resize(BlockSize);
+        FCount = static_cast<size_t>(FStream.Read(FBuffer.data(), static_cast<int32_t>(BlockSize)));
         FPos = 0;
         return FCount > 0;
     }
 
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t BlockSize = 64 * 1024;
     TStream& FStream;
     std::vector<char> FBuffer;
     size_t FPos = 0;
@@ -77,7 +77,7 @@ void ReadSlideList(TTimer& timer, TStrings& slides)
     const int32_t seconds = StrToInt(Trim(reader.ReadLine()));
     // 32-bit arithmetic, the low 32 bits read as an unsigned count of milliseconds.
     timer.SetInterval(static_cast<uint32_t>(seconds) * 1000u);
-    while (!reader.AtEnd()) slides.Add(kCacheDir + LastPathComponent(reader.ReadLine()));
+    while (!reader.AtEnd()) slides.Add(CacheDir + LastPathComponent(reader.ReadLine()));
 }
 
 }  // namespace

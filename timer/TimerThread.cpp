@@ -11,7 +11,7 @@ namespace {
 // How often the destructor looks at the hand-over queue while the body has not ended yet.
 // The body's end wakes it at once; this only bounds the wait for a hand-over queued by a
 // handler that runs on the worker.
-constexpr auto kServeInterval = std::chrono::milliseconds(2);
+constexpr auto ServeInterval = std::chrono::milliseconds(2);
 }  // namespace
 
 namespace {
@@ -59,7 +59,7 @@ TTimerThread::~TTimerThread()
         else
             CancelSynchronize(static_cast<TThread*>(this));
         lock.lock();
-        FEnded.wait_for(lock, kServeInterval, [this] { return FBodyEnded; });
+        FEnded.wait_for(lock, ServeInterval, [this] { return FBodyEnded; });
     }
     lock.unlock();
     Stop();

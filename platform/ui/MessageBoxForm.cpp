@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
+constexpr int Margin = 12;
+constexpr int IconSize = 32;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+constexpr int ButtonGap = 6;
 
 const char* ButtonCaption(int id)
 {
@@ -30,7 +30,7 @@ const char* ButtonCaption(int id)
 // The stop sign of an error box: a red disc with a white cross.
 class TMessageIcon : public TGraphicControl {
 public:
-    TMessageIcon(TComponent* owner, UINT icon) : TGraphicControl(owner), FIcon(icon) { SetBounds(0, 0, kIconSize, kIconSize); }
+    TMessageIcon(TComponent* owner, UINT icon) : TGraphicControl(owner), FIcon(icon) { SetBounds(0, 0, IconSize, IconSize); }
 
 protected:
     void Paint() override
@@ -39,17 +39,17 @@ protected:
         const COLORREF disc = FIcon == MB_ICONHAND ? RGB(0xD0, 0x21, 0x1F)
                               : FIcon == MB_ICONEXCLAMATION ? RGB(0xF2, 0xC0, 0x1E)
                                                             : RGB(0x1F, 0x5F, 0xC8);
-        const double r = kIconSize / 2.0;
-        for (int y = 0; y < kIconSize; ++y)
-            for (int x = 0; x < kIconSize; ++x) {
+        const double r = IconSize / 2.0;
+        for (int y = 0; y < IconSize; ++y)
+            for (int x = 0; x < IconSize; ++x) {
                 const double dx = x + 0.5 - r, dy = y + 0.5 - r;
                 if (dx * dx + dy * dy <= (r - 0.5) * (r - 0.5)) c.SetPixel(x, y, static_cast<TColor>(disc));
             }
         if (FIcon == MB_ICONHAND) {
-            for (int i = 9; i < kIconSize - 9; ++i)
+            for (int i = 9; i < IconSize - 9; ++i)
                 for (int t = -1; t <= 1; ++t) {
                     c.SetPixel(i + t, i, clWhite);
-                    c.SetPixel(kIconSize - 1 - i + t, i, clWhite);
+                    c.SetPixel(IconSize - 1 - i + t, i, clWhite);
                 }
         } else {
             const char* mark = FIcon == MB_ICONEXCLAMATION ? "!" : FIcon == MB_ICONQUESTION ? "?" : "i";
@@ -58,7 +58,7 @@ protected:
             c.Font()->SetStyle(fsBold);
             c.Font()->SetColor(clWhite);
             c.Brush()->SetStyle(bsClear);
-            c.TextOut((kIconSize - c.TextWidth(mark)) / 2, (kIconSize - c.TextHeight(mark)) / 2, mark);
+            c.TextOut((IconSize - c.TextWidth(mark)) / 2, (IconSize - c.TextHeight(mark)) / 2, mark);
         }
     }
 
@@ -70,7 +70,7 @@ class TMessageButton : public TGraphicControl {
 public:
     TMessageButton(TMessageBoxForm* box, int id) : TGraphicControl(box), FBox(box), FId(id)
     {
-        SetBounds(0, 0, kButtonWidth, kButtonHeight);
+        SetBounds(0, 0, ButtonWidth, ButtonHeight);
         SetParentFont(true);
     }
 
@@ -133,18 +133,18 @@ TMessageBoxForm::TMessageBoxForm(const std::string& text, const std::string& cap
 void TMessageBoxForm::Build(const std::string& text, UINT flags)
 {
     const UINT icon = flags & 0xF0;
-    int textLeft = kMargin;
+    int textLeft = Margin;
     if (icon) {
         auto* image = new TMessageIcon(this, icon);
         image->SetParent(this);
-        image->SetBounds(kMargin, kMargin, kIconSize, kIconSize);
-        textLeft += kIconSize + kMargin;
+        image->SetBounds(Margin, Margin, IconSize, IconSize);
+        textLeft += IconSize + Margin;
     }
-    int y = kMargin, textRight = textLeft;
+    int y = Margin, textRight = textLeft;
     const int lineHeight = TFontEngine::Instance().Metrics(Font()->Request()).Height;
     const auto lines = Lines(text);
-    if (icon && static_cast<int>(lines.size()) * lineHeight < kIconSize)
-        y += (kIconSize - static_cast<int>(lines.size()) * lineHeight) / 2;
+    if (icon && static_cast<int>(lines.size()) * lineHeight < IconSize)
+        y += (IconSize - static_cast<int>(lines.size()) * lineHeight) / 2;
     for (const std::string& line : lines) {
         auto* label = new TLabel(this);
         label->SetParent(this);
@@ -154,18 +154,18 @@ void TMessageBoxForm::Build(const std::string& text, UINT flags)
         textRight = std::max(textRight, label->Left() + label->Width());
         y += lineHeight;
     }
-    const int contentBottom = std::max(y, icon ? kMargin + kIconSize : y);
-    const int buttonsWidth = static_cast<int>(FButtons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int width = std::max({textRight + kMargin, buttonsWidth + 2 * kMargin, 180});
+    const int contentBottom = std::max(y, icon ? Margin + IconSize : y);
+    const int buttonsWidth = static_cast<int>(FButtons.size()) * (ButtonWidth + ButtonGap) - ButtonGap;
+    const int width = std::max({textRight + Margin, buttonsWidth + 2 * Margin, 180});
     int x = (width - buttonsWidth) / 2;
-    const int buttonTop = contentBottom + kMargin;
+    const int buttonTop = contentBottom + Margin;
     for (int id : FButtons) {
         auto* button = new TMessageButton(this, id);
         button->SetParent(this);
-        button->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kButtonGap;
+        button->SetBounds(x, buttonTop, ButtonWidth, ButtonHeight);
+        x += ButtonWidth + ButtonGap;
     }
-    SetBounds(Left(), Top(), width, buttonTop + kButtonHeight + kMargin);
+    SetBounds(Left(), Top(), width, buttonTop + ButtonHeight + Margin);
 }
 
 int TMessageBoxForm::CancelAnswer() const

@@ -23,7 +23,7 @@ struct MissingCondition {
 };
 void PrintTo(const MissingCondition& c, std::ostream* os) { *os << c.name; }
 
-const MissingCondition kMissing[] = {
+const MissingCondition MissingConditions[] = {
     {"Disabled",
      [](TTimerEx& t, TickLog& log) {
          t.SetEnabled(false);
@@ -57,7 +57,7 @@ TEST_P(TickCondition, NoTickComesUntilTheMissingConditionIsSupplied)
 }
 
 INSTANTIATE_TEST_SUITE_P(TimerExTicks, TickCondition,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kMissing)),
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(MissingConditions)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) ? "Threaded" : "WindowTimer") +
                                     std::get<1>(info.param).name;

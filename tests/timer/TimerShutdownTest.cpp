@@ -86,8 +86,8 @@ TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     std::atomic<int> ticks{0};
 
-    constexpr size_t kTimers = 6;
-    std::vector<std::unique_ptr<TTimerEx>> timers(kTimers);
+    constexpr size_t TimerCount = 6;
+    std::vector<std::unique_ptr<TTimerEx>> timers(TimerCount);
     auto handler = [&ticks](TObject* sender) {
         ++ticks;
         auto* timer = static_cast<TTimerEx*>(sender);
@@ -103,7 +103,7 @@ TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
     const auto end = Clock::now() + 3s;
     int operations = 0;
     while (Clock::now() < end) {
-        auto& slot = timers[random() % kTimers];
+        auto& slot = timers[random() % TimerCount];
         ++operations;
         if (!slot) {
             slot = std::make_unique<TTimerEx>(nullptr);

@@ -23,7 +23,7 @@ using testing_support::WriteHostFile;
 
 namespace {
 
-constexpr const char* kFile = "c:\\shared.dat";
+constexpr const char* SharedFile = "c:\\shared.dat";
 
 class ShareModes : public testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
     static bool Opens(uint16_t mode)
     {
         try {
-            TFileStream stream(kFile, mode);
+            TFileStream stream(SharedFile, mode);
             return true;
         } catch (const EFileStreamError&) {
             return false;
@@ -54,7 +54,7 @@ class ShareConflicts : public ShareModes, public testing::WithParamInterface<Sha
 
 TEST_P(ShareConflicts, SecondOpenFollowsTheFirstOnesShare)
 {
-    TFileStream first(kFile, GetParam().first);
+    TFileStream first(SharedFile, GetParam().first);
     EXPECT_EQ(Opens(GetParam().second), GetParam().secondOpens);
 }
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShareConflicts, testing::Values(
 TEST_F(ShareModes, ClosingLetsTheNextOpenIn)
 {
     {
-        TFileStream first(kFile, fmOpenRead | fmShareExclusive);
+        TFileStream first(SharedFile, fmOpenRead | fmShareExclusive);
         EXPECT_FALSE(Opens(fmOpenRead | fmShareDenyNone));
     }
     EXPECT_TRUE(Opens(fmOpenRead | fmShareExclusive));
@@ -89,15 +89,15 @@ TEST_F(ShareModes, ClosingLetsTheNextOpenIn)
 
 TEST_F(ShareModes, RefusedCreateLeavesTheFileAlone)
 {
-    TFileStream reader(kFile, fmOpenRead | fmShareDenyWrite);
-    EXPECT_THROW(TFileStream(kFile, fmCreate), EFCreateError);
+    TFileStream reader(SharedFile, fmOpenRead | fmShareDenyWrite);
+    EXPECT_THROW(TFileStream(SharedFile, fmCreate), EFCreateError);
     EXPECT_EQ(ReadHostFile(Host()), "keep");
 }
 
 TEST_F(ShareModes, AnotherNameForTheSameFileConflictsToo)
 {
     fs::create_hard_link(Host(), drives.Root() / "c" / "alias.dat");
-    TFileStream first(kFile, fmOpenRead | fmShareExclusive);
+    TFileStream first(SharedFile, fmOpenRead | fmShareExclusive);
     EXPECT_THROW(TFileStream("c:\\alias.dat", fmOpenRead | fmShareDenyNone), EFOpenError);
 }
 
@@ -118,13 +118,13 @@ TEST_F(ShareModes, LocksKeepOtherProcessesOut)
 {
     ForeignLock other(Host());
     {
-        TFileStream reader(kFile, fmOpenRead | fmShareDenyWrite);
+        TFileStream reader(SharedFile, fmOpenRead | fmShareDenyWrite);
         EXPECT_FALSE(other.Take(LOCK_EX));
         EXPECT_TRUE(other.Take(LOCK_SH));
         other.Drop();
     }
     {
-        TFileStream exclusive(kFile, fmOpenRead | fmShareExclusive);
+        TFileStream exclusive(SharedFile, fmOpenRead | fmShareExclusive);
         EXPECT_FALSE(other.Take(LOCK_SH));
     }
     EXPECT_TRUE(other.Take(LOCK_EX));
@@ -148,7 +148,7 @@ TEST_F(ShareModes, FailedUpgradeKeepsTheSharedLock)
     ForeignLock other(Host());
     ASSERT_TRUE(other.Take(LOCK_SH));
     // Shares reading, denies writing: a shared lock, which the foreign one allows.
-    TFileStream writer(kFile, fmOpenWrite | fmShareDenyWrite);
+    TFileStream writer(SharedFile, fmOpenWrite | fmShareDenyWrite);
     // Compatible here, but it needs the exclusive lock, which the foreign one blocks.
     EXPECT_FALSE(Opens(fmOpenRead | fmShareDenyRead));
     other.Drop();
@@ -171,7 +171,7 @@ public:
             const bool ready = ::read(fds[0], &go, 1) == 1;
             bool opened = true;
             try {
-                TFileStream stream(kFile, mode);
+                TFileStream stream(SharedFile, mode);
             } catch (...) {
                 opened = false;
             }
@@ -207,7 +207,7 @@ TEST_F(ShareModes, OtherProcessesAreRefusedWhileWeHoldTheFile)
 {
     ChildOpen denyWrite(fmOpenRead | fmShareDenyWrite);
     ChildOpen denyNone(fmOpenRead | fmShareDenyNone);
-    TFileStream exclusive(kFile, fmOpenRead | fmShareExclusive);
+    TFileStream exclusive(SharedFile, fmOpenRead | fmShareExclusive);
     EXPECT_FALSE(denyWrite.Opened());
     EXPECT_TRUE(denyNone.Opened());  // an open that denies nothing takes no lock
 }
