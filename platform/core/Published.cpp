@@ -13,40 +13,40 @@ namespace {
 
 int64_t ExpectInteger(const TLayoutValue& v, const std::string& prop)
 {
-    if (v.kind != TLayoutValue::Integer) Bad(prop, "integer");
-    return v.integer;
+    if (v.Kind != TLayoutValue::Integer) Bad(prop, "integer");
+    return v.Number;
 }
 
 bool ExpectBoolean(const TLayoutValue& v, const std::string& prop)
 {
-    if (v.kind == TLayoutValue::Ident) {
-        if (SameText(v.text, "True")) return true;
-        if (SameText(v.text, "False")) return false;
+    if (v.Kind == TLayoutValue::Ident) {
+        if (SameText(v.Text, "True")) return true;
+        if (SameText(v.Text, "False")) return false;
     }
     Bad(prop, "True or False");
 }
 
 const std::string& ExpectString(const TLayoutValue& v, const std::string& prop)
 {
-    if (v.kind != TLayoutValue::String) Bad(prop, "string");
-    return v.text;
+    if (v.Kind != TLayoutValue::String) Bad(prop, "string");
+    return v.Text;
 }
 
 int ExpectEnum(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop)
 {
-    if (v.kind == TLayoutValue::Ident)
+    if (v.Kind == TLayoutValue::Ident)
         for (size_t i = 0; i < names.size(); ++i)
-            if (SameText(names[i], v.text)) return static_cast<int>(i);
-    if (v.kind == TLayoutValue::Integer && v.integer >= 0 && v.integer < static_cast<int64_t>(names.size()))
-        return static_cast<int>(v.integer);
+            if (SameText(names[i], v.Text)) return static_cast<int>(i);
+    if (v.Kind == TLayoutValue::Integer && v.Number >= 0 && v.Number < static_cast<int64_t>(names.size()))
+        return static_cast<int>(v.Number);
     Bad(prop, "one of its value names");
 }
 
 uint32_t ExpectSet(const TLayoutValue& v, const std::vector<std::string>& names, const std::string& prop)
 {
-    if (v.kind != TLayoutValue::Set) Bad(prop, "set");
+    if (v.Kind != TLayoutValue::Set) Bad(prop, "set");
     uint32_t bits = 0;
-    for (const auto& item : v.items) {
+    for (const auto& item : v.Items) {
         bool found = false;
         for (size_t i = 0; i < names.size(); ++i)
             if (SameText(names[i], item)) { bits |= 1u << i; found = true; }
@@ -65,10 +65,10 @@ TLayoutValue SetValue(uint32_t bits, const std::vector<std::string>& names)
 
 std::any BindHandler(TComponent* root, const TLayoutValue& v, const std::string& prop)
 {
-    if (v.kind != TLayoutValue::Ident) Bad(prop, "handler name");
-    if (!root) throw ELayoutError("No receiver for handler " + v.text);
-    const TMethodInfo* method = root->ClassInfo().FindMethod(v.text);
-    if (!method) throw ELayoutError("Handler " + v.text + " not found in " + root->ClassName());
+    if (v.Kind != TLayoutValue::Ident) Bad(prop, "handler name");
+    if (!root) throw ELayoutError("No receiver for handler " + v.Text);
+    const TMethodInfo* method = root->ClassInfo().FindMethod(v.Text);
+    if (!method) throw ELayoutError("Handler " + v.Text + " not found in " + root->ClassName());
     return method->Bind(root);
 }
 

@@ -151,8 +151,8 @@ TPropInfo MakeEventProperty(std::string name, Has has, Set set)
         auto& self = static_cast<T&>(o);
         std::any bound = BindHandler(root, v, name);
         const Fn* fn = std::any_cast<Fn>(&bound);
-        if (!fn) throw ELayoutError("Handler " + v.text + " does not fit event " + name);
-        self.SetHandlerName(name, v.text);
+        if (!fn) throw ELayoutError("Handler " + v.Text + " does not fit event " + name);
+        self.SetHandlerName(name, v.Text);
         set(self, *fn);
     };
     p.Get = [=](const TObject& o) { return TLayoutValue::OfIdent(static_cast<const T&>(o).HandlerName(name)); };

@@ -16,12 +16,12 @@ TPropInfo StringsProperty()
     TPropInfo p;
     p.Name = "Strings";
     p.Set = [](TObject& o, const TLayoutValue& v, TComponent*) {
-        if (v.kind != TLayoutValue::List) throw ELayoutError("Invalid value for property Strings: list expected");
+        if (v.Kind != TLayoutValue::List) throw ELayoutError("Invalid value for property Strings: list expected");
         auto& list = static_cast<TStrings&>(o);
         list.BeginUpdate();
         TScopeExit update([&list] { list.EndUpdate(); });
         list.Clear();
-        for (const std::string& s : v.items) list.Add(s);
+        for (const std::string& s : v.Items) list.Add(s);
     };
     p.Get = [](const TObject& o) {
         const auto& list = static_cast<const TStrings&>(o);

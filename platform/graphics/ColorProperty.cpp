@@ -4,9 +4,9 @@ namespace published_detail {
 
 TColor ExpectColor(const TLayoutValue& v, const std::string& prop)
 {
-    if (v.kind == TLayoutValue::Ident) {
-        if (auto color = IdentToColor(v.text)) return *color;
-        throw ELayoutError("Invalid value for property " + prop + ": unknown colour " + v.text);
+    if (v.Kind == TLayoutValue::Ident) {
+        if (auto color = IdentToColor(v.Text)) return *color;
+        throw ELayoutError("Invalid value for property " + prop + ": unknown colour " + v.Text);
     }
     return static_cast<TColor>(ExpectInteger(v, prop));
 }

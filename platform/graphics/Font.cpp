@@ -35,10 +35,10 @@ TPropInfo CharsetProperty()
     TPropInfo p;
     p.Name = "Charset";
     p.Set = [](TObject& o, const TLayoutValue& v, TComponent*) {
-        if (v.kind == TLayoutValue::Ident) {
+        if (v.Kind == TLayoutValue::Ident) {
             for (const auto& [value, name] : CharsetNames)
-                if (SameText(v.text, name)) return static_cast<TFont&>(o).SetCharset(value);
-            throw ELayoutError("Invalid value for property Charset: unknown character set " + v.text);
+                if (SameText(v.Text, name)) return static_cast<TFont&>(o).SetCharset(value);
+            throw ELayoutError("Invalid value for property Charset: unknown character set " + v.Text);
         }
         static_cast<TFont&>(o).SetCharset(static_cast<TFontCharset>(published_detail::ExpectInteger(v, "Charset")));
     };

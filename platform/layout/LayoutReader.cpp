@@ -27,10 +27,10 @@ public:
     {
         if (FFound || !SameText(name, FName)) return;
         FFound = true;
-        if (FValue.kind != TLayoutValue::Binary)
+        if (FValue.Kind != TLayoutValue::Binary)
             throw ELayoutError("Invalid value for property " + name + ": binary data expected");
         TMemoryStream stream;
-        stream.WriteBuffer(FValue.bytes.data(), static_cast<int32_t>(FValue.bytes.size()));
+        stream.WriteBuffer(FValue.Bytes.data(), static_cast<int32_t>(FValue.Bytes.size()));
         stream.SetPosition(0);
         if (readData) readData(stream);
     }

@@ -64,29 +64,29 @@ std::string HexLines(const std::vector<uint8_t>& bytes, int depth)
 // The text after "Name = "; depth is the property line's, continuation lines go one deeper.
 std::string FormatValue(const TLayoutValue& value, int depth)
 {
-    switch (value.kind) {
+    switch (value.Kind) {
     case TLayoutValue::Integer:
-        return std::to_string(value.integer);
+        return std::to_string(value.Number);
     case TLayoutValue::Ident:
-        return value.text;
+        return value.Text;
     case TLayoutValue::String: {
         std::string out;
-        for (const auto& piece : StringPieces(value.text))
+        for (const auto& piece : StringPieces(value.Text))
             out += (out.empty() ? "" : " +\n" + Indent(depth + 1)) + piece;
         return out;
     }
     case TLayoutValue::Set: {
         std::string out = "[";
-        for (size_t i = 0; i < value.items.size(); ++i) out += (i ? ", " : "") + value.items[i];
+        for (size_t i = 0; i < value.Items.size(); ++i) out += (i ? ", " : "") + value.Items[i];
         return out + "]";
     }
     case TLayoutValue::List: {
         std::string out = "(";
-        for (const auto& item : value.items) out += "\n" + Indent(depth + 1) + FormatValue(TLayoutValue::OfString(item), depth + 1);
+        for (const auto& item : value.Items) out += "\n" + Indent(depth + 1) + FormatValue(TLayoutValue::OfString(item), depth + 1);
         return out + ")";
     }
     case TLayoutValue::Binary:
-        return "{" + HexLines(value.bytes, depth + 1) + "}";
+        return "{" + HexLines(value.Bytes, depth + 1) + "}";
     }
     return {};
 }
