@@ -59,11 +59,7 @@ const TClassInfo& TZLBArchive::StaticClassInfo()
 }
 const TClassInfo& TZLBArchive::ClassInfo() const { return StaticClassInfo(); }
 
-namespace {
-// Known by name from the start, so a stored layout can create the reader before any code
-// has touched the class.
-[[maybe_unused]] const TClassInfo& Registered = TZLBArchive::StaticClassInfo();
-}  // namespace
+void RegisterClasses() { TZLBArchive::StaticClassInfo(); }
 
 TZLBArchive::TZLBArchive(TComponent* owner) : TComponent(owner) {}
 

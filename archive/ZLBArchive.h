@@ -116,4 +116,7 @@ private:
     int32_t FProgressDone = 0;
 };
 
+// Makes TZLBArchive known to the stored-layout reader by name (see Controls::RegisterClasses).
+void RegisterClasses();
+
 }  // namespace ZLIBArchive

@@ -46,11 +46,7 @@ std::unique_ptr<TBitmap> FilledBitmap(int width, int height, bool monochrome, DW
 
 }  // namespace
 
-namespace {
-// Known by name from the start, so a stored layout can create the control before any code
-// has touched the class.
-[[maybe_unused]] const TClassInfo& Registered = TGIFImage::StaticClassInfo();
-}  // namespace
+void RegisterClasses() { TGIFImage::StaticClassInfo(); }
 
 const TClassInfo& TGIFImage::StaticClassInfo()
 {

@@ -253,4 +253,7 @@ private:
     int32_t FScreenHeight = 0;
 };
 
+// Makes TGIFImage known to the stored-layout reader by name (see Controls::RegisterClasses).
+void RegisterClasses();
+
 }  // namespace GIFImage

@@ -4,11 +4,13 @@
 #include "platform/core/CommandLine.h"
 #include "platform/ui/Backend.h"
 #include "shell/Program.h"
+#include "shell/SaverClasses.h"
 
 int main(int argc, char** argv)
 {
     try {
         SetCommandLine(argc, argv);
+        Saver::RegisterClasses();
         UseDisplayBackend();
         return RunProgram();
     } catch (const std::exception& error) {

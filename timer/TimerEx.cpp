@@ -51,6 +51,10 @@ const TClassInfo& TTimerEx::StaticClassInfo()
 }
 const TClassInfo& TTimerEx::ClassInfo() const { return StaticClassInfo(); }
 
+namespace TimerEx {
+void RegisterClasses() { TTimerEx::StaticClassInfo(); }
+}  // namespace TimerEx
+
 // The worker starts here, without UpdateTimer: it ticks into a DoTimer that does nothing
 // until a handler is assigned, so the first sleep counts from creation.
 TTimerEx::TTimerEx(TComponent* owner) : TComponent(owner)

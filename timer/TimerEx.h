@@ -108,3 +108,10 @@ private:
     // whether its handler destroyed the timer. Main thread only.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
+
+namespace TimerEx {
+
+// Makes TTimerEx known to the stored-layout reader by name (see Controls::RegisterClasses).
+void RegisterClasses();
+
+}  // namespace TimerEx

@@ -28,6 +28,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Timer.h"
+#include "shell/SaverClasses.h"
 #include "shell/SaverForm.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SetProgramPath((folder / "corvessa").string());
+    Saver::RegisterClasses();
 
     auto owned = std::make_unique<THeadlessBackend>(TSize{1280, 800});
     THeadlessBackend& backend = *owned;

@@ -55,6 +55,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
+#include "shell/SaverClasses.h"
 #include "shell/SaverForm.h"
 
 namespace fs = std::filesystem;
@@ -512,6 +513,7 @@ int main(int argc, char** argv)
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
+    Saver::RegisterClasses();
     BenchData data;
     Data = &data;
     int status = 0;

@@ -6,23 +6,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "archive/ZLBArchive.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/ui/Form.h"
-#include "timer/TimerEx.h"
+#include "shell/SaverClasses.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetMemoryCeiling(fuzz::PictureBudget);
     fuzz::StartHeadlessApplication();
-    // Referenced so the linker keeps their registrations.
-    (void)GIFImage::TGIFImage::StaticClassInfo();
-    (void)TTimerEx::StaticClassInfo();
-    (void)ZLIBArchive::TZLBArchive::StaticClassInfo();
+    Saver::RegisterClasses();
     return 0;
 }
 

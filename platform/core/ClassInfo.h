@@ -3,7 +3,8 @@
 //
 // Each class builds its TClassInfo once (a function-local static in its .cpp) naming its
 // parent's, so lookups walk up the chain. Classes that a layout may create by name are
-// registered globally when their info is built.
+// registered globally when their info is built; each library builds those of its classes in
+// its RegisterClasses(), which a program calls at start (see platform/ui/ControlClasses.h).
 #include <any>
 #include <functional>
 #include <memory>

@@ -6,7 +6,6 @@
 #include "platform/threads/Synchronize.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/ControlClasses.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLoop.h"
@@ -39,7 +38,6 @@ TApplication::TApplication() : TComponent(nullptr)
 {
     SetMainThread();
     SetDeferredReleaseHook(DeferRelease);
-    RegisterControlClasses();
 }
 
 TApplication::~TApplication()

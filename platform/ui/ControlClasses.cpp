@@ -7,7 +7,9 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 
-void RegisterControlClasses()
+namespace Controls {
+
+void RegisterClasses()
 {
     TForm::StaticClassInfo();
     TLabel::StaticClassInfo();
@@ -16,3 +18,5 @@ void RegisterControlClasses()
     TFileListBox::StaticClassInfo();
     TTimer::StaticClassInfo();
 }
+
+}  // namespace Controls

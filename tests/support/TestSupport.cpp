@@ -7,9 +7,31 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "platform/files/HostPath.h"
 
 namespace testing_support {
+
+namespace {
+
+class TClassesAtStart : public ::testing::Environment {
+public:
+    explicit TClassesAtStart(void (*registerClasses)()) : FRegister(registerClasses) {}
+    void SetUp() override { FRegister(); }
+
+private:
+    void (*FRegister)();
+};
+
+}  // namespace
+
+bool RegisterClassesAtStart(void (*registerClasses)())
+{
+    // googletest owns the environment from here on.
+    ::testing::AddGlobalTestEnvironment(new TClassesAtStart(registerClasses));
+    return true;
+}
 
 std::filesystem::path CorpusDir()
 {

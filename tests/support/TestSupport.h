@@ -10,6 +10,11 @@ namespace testing_support {
 // The third-party picture corpus, or an empty path when it is not beside the checkout.
 std::filesystem::path CorpusDir();
 
+// Has registerClasses run once before the program's first test, as a program's main runs
+// the RegisterClasses() of the libraries whose layouts it reads. Returns true, so that a
+// test program can call it from a constant's initialiser.
+bool RegisterClassesAtStart(void (*registerClasses)());
+
 // A fresh host folder, removed with everything in it when the object goes.
 class TempDir {
 public:

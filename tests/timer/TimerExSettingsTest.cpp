@@ -135,7 +135,6 @@ TEST(TimerExPublished, ALayoutArmsTheTimerItDescribesAndWritesBackTheSame)
 {
     HeadlessApp app;
     app.Backend().UseManualClock();
-    TTimerEx::StaticClassInfo();  // registers the class for the reader
     TTimerHost host;
     ReadLayout(&host, HostLayout);
     auto* blink = dynamic_cast<TTimerEx*>(host.FindComponent("Blink"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/SaverClasses.h"
 #include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/PakCommandLine.h"
 #include "tools/corvessa-pak/PakCommands.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     using namespace corvessa_pak;
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        // check and render show the saver's own window.
+        Saver::RegisterClasses();
         const TPakCommandLine line = ParsePakCommandLine(args);
         if (line.Command == "help") {
             std::cout << PakHelpText();

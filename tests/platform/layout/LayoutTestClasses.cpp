@@ -7,6 +7,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Published.h"
 #include "platform/files/Stream.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 int livePartCount = 0;
@@ -211,8 +212,16 @@ const TClassInfo& TLtTimer::StaticClassInfo()
 }
 const TClassInfo& TLtTimer::ClassInfo() const { return StaticClassInfo(); }
 
-// A layout finds classes by name only once their information has been built.
 namespace {
-const bool registered = (TLtFont::StaticClassInfo(), TLtMainForm::StaticClassInfo(), TLtPicture::StaticClassInfo(),
-                         TLtTimer::StaticClassInfo(), true);
+
+// A layout finds classes by name only once their information has been built.
+void RegisterLayoutTestClasses()
+{
+    TLtFont::StaticClassInfo();
+    TLtMainForm::StaticClassInfo();
+    TLtPicture::StaticClassInfo();
+    TLtTimer::StaticClassInfo();
+}
+
+[[maybe_unused]] const bool ClassesRegistered = testing_support::RegisterClassesAtStart(RegisterLayoutTestClasses);
 }  // namespace
