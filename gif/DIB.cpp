@@ -9,23 +9,23 @@
 
 namespace GIFImage {
 
-void TDIBHeader::Put16(int offset, uint16_t value)
+void TDibHeader::Put16(int offset, uint16_t value)
 {
     FBlock[offset] = static_cast<uint8_t>(value);
     FBlock[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-void TDIBHeader::Put32(int offset, uint32_t value)
+void TDibHeader::Put32(int offset, uint32_t value)
 {
     StoreLE32(&FBlock[offset], value);
 }
 
-uint32_t TDIBHeader::Get32(int offset) const
+uint32_t TDibHeader::Get32(int offset) const
 {
     return LoadLE32(&FBlock[offset]);
 }
 
-void TDIBHeader::SetInfo(int32_t width, int32_t height, int bitCount, uint32_t colorsUsed)
+void TDibHeader::SetInfo(int32_t width, int32_t height, int bitCount, uint32_t colorsUsed)
 {
     const int64_t rowBytes = (static_cast<int64_t>(width) * bitCount + 31) / 32 * 4;
     Put32(0, 40);
@@ -41,7 +41,7 @@ void TDIBHeader::SetInfo(int32_t width, int32_t height, int bitCount, uint32_t c
     Put32(36, 0);
 }
 
-void TDIBHeader::SetColor(int index, uint8_t red, uint8_t green, uint8_t blue)
+void TDibHeader::SetColor(int index, uint8_t red, uint8_t green, uint8_t blue)
 {
     uint8_t* entry = FBlock.data() + 40 + 4 * index;
     entry[0] = blue;
@@ -54,9 +54,9 @@ namespace {
 
 // The BMP file as the bitmap reads it: the headers, then the rows read where they lie, so a
 // large frame's rows are not copied once more on their way into the bitmap.
-class TDIBFileStream : public TStream {
+class TDibFileStream : public TStream {
 public:
-    TDIBFileStream(const uint8_t* headers, int64_t headerSize, const char* rows, int64_t rowSize)
+    TDibFileStream(const uint8_t* headers, int64_t headerSize, const char* rows, int64_t rowSize)
         : FHeaders(headers), FHeaderSize(headerSize), FRows(rows), FRowSize(rowSize)
     {
     }
@@ -98,13 +98,13 @@ private:
 
 }  // namespace
 
-void LoadDIB(TBitmap& bitmap, const TDIBHeader& header, TMemoryStream& rows)
+void LoadDIB(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows)
 {
     constexpr uint32_t FileHeaderBytes = 14;
-    const uint32_t headerBytes = std::min<uint32_t>(header.HeaderBytes(), TDIBHeader::BlockSize);
+    const uint32_t headerBytes = std::min<uint32_t>(header.HeaderBytes(), TDibHeader::BlockSize);
     const uint32_t offset = FileHeaderBytes + headerBytes;
     const uint32_t declaredSize = header.SizeImage() + headerBytes + FileHeaderBytes;
-    std::array<uint8_t, FileHeaderBytes + TDIBHeader::BlockSize> headers{
+    std::array<uint8_t, FileHeaderBytes + TDibHeader::BlockSize> headers{
         'B', 'M',
         static_cast<uint8_t>(declaredSize), static_cast<uint8_t>(declaredSize >> 8),
         static_cast<uint8_t>(declaredSize >> 16), static_cast<uint8_t>(declaredSize >> 24),
@@ -112,7 +112,7 @@ void LoadDIB(TBitmap& bitmap, const TDIBHeader& header, TMemoryStream& rows)
         static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8),
         static_cast<uint8_t>(offset >> 16), static_cast<uint8_t>(offset >> 24)};
     std::memcpy(headers.data() + FileHeaderBytes, header.Bytes(), headerBytes);
-    TDIBFileStream file(headers.data(), offset, rows.Memory(), rows.Size());
+    TDibFileStream file(headers.data(), offset, rows.Memory(), rows.Size());
     bitmap.LoadFromStream(file);
 }
 

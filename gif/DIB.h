@@ -18,7 +18,7 @@ class TMemoryStream;
 
 namespace GIFImage {
 
-class TDIBHeader {
+class TDibHeader {
 public:
     static constexpr int BlockSize = 40 + 256 * 4;
 
@@ -44,6 +44,6 @@ private:
 // Loads bitmap from a BMP file made of header and the whole of rows (from its first byte).
 // Errors of the bitmap's loader, rows shorter than the header says among them, go on. The
 // rows are read where they lie in their stream, which must outlive the call.
-void LoadDIB(TBitmap& bitmap, const TDIBHeader& header, TMemoryStream& rows);
+void LoadDIB(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows);
 
 }  // namespace GIFImage

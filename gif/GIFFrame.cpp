@@ -110,7 +110,7 @@ void TGIFFrame::BuildBitmaps(TStream& stream)
         maskRows = std::make_unique<TMemoryStream>();
         Mask = std::make_unique<TBitmap>();
     }
-    auto header = std::make_unique<TDIBHeader>();
+    auto header = std::make_unique<TDibHeader>();
     // Rows report progress only while a handler listens, as found when the decode starts.
     std::function<void()> progress;
     if (Image->OnProgress) progress = [image = Image] { image->Progress(); };

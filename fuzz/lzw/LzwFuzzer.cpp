@@ -8,7 +8,7 @@
 //   bytes 5...                the image data
 //
 // The data is decoded twice: by DecodeImageData, which takes strings straight into the rows
-// through DecodeRun where it can, and one pixel at a time through TLZWDecoder::NextPixel,
+// through DecodeRun where it can, and one pixel at a time through TLzwDecoder::NextPixel,
 // placing rows as the interlace passes order them. Both must give the same rows, the same mask
 // and leave the source at the same place, on sound and damaged data alike.
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "gif/FrameDecoder.h"
 #include "gif/FrameShape.h"
-#include "gif/LZWDecoder.h"
+#include "gif/LzwDecoder.h"
 #include "platform/files/MemoryStream.h"
 
 using namespace GIFImage;
@@ -62,7 +62,7 @@ TDecoded ByPixels(const TFrameShape& shape, const uint8_t* data, size_t size)
     out.Pixels.assign(static_cast<size_t>(rowBytes * shape.Height), 0);
     if (shape.Transparent) out.Mask.assign(static_cast<size_t>(maskRowBytes * shape.Height), 0);
 
-    TLZWDecoder decoder(source, minimumCodeSize);
+    TLzwDecoder decoder(source, minimumCodeSize);
     int32_t value = decoder.FirstPixel();
     if (value >= 0) decoder.Consume(1);
     static constexpr int32_t passStart[4] = {0, 4, 2, 1}, passStep[4] = {8, 8, 4, 2};

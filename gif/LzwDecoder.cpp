@@ -1,4 +1,4 @@
-#include "gif/LZWDecoder.h"
+#include "gif/LzwDecoder.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 
 namespace GIFImage {
 
-TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
+TLzwDecoder::TLzwDecoder(TStream& source, int minimumCodeSize)
     : FSource(source),
       FMinimumCodeSize(minimumCodeSize),
       FClearCode(1 << minimumCodeSize),
@@ -25,7 +25,7 @@ TLZWDecoder::TLZWDecoder(TStream& source, int minimumCodeSize)
     FBitsHeld = 8 * length;
 }
 
-void TLZWDecoder::ResetCoder()
+void TLzwDecoder::ResetCoder()
 {
     const auto first = static_cast<size_t>(FClearCode + 2), end = static_cast<size_t>(FNextCode);
     for (size_t code = first; code < end && code < TableSize; ++code) FTable[code] = {0, 0};
@@ -36,7 +36,7 @@ void TLZWDecoder::ResetCoder()
     FRegular = FMinimumCodeSize <= 8;
 }
 
-inline void TLZWDecoder::AddEntry()
+inline void TLzwDecoder::AddEntry()
 {
     if (FNextCode >= TableSize) return;  // a full table takes no more; the width stays
     FTable[FNextCode] = {static_cast<uint16_t>(FOldCode), static_cast<uint16_t>(FFirstChar)};
@@ -49,7 +49,7 @@ inline void TLZWDecoder::AddEntry()
     }
 }
 
-bool TLZWDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
+bool TLzwDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
 {
     uint8_t length = 0;
     bytesRead = 0;
@@ -64,7 +64,7 @@ bool TLZWDecoder::ReadSubBlock(uint8_t* place, int32_t& bytesRead)
 
 // Keeps the last two bytes, which hold every untaken bit: a refill happens only when at
 // most one code's worth (at most 12 bits) is left.
-void TLZWDecoder::RefillData()
+void TLzwDecoder::RefillData()
 {
     const uint8_t carried0 = FBytesHeld >= 2 ? FData[FBytesHeld - 2] : 0;
     const uint8_t carried1 = FBytesHeld >= 1 ? FData[FBytesHeld - 1] : 0;
@@ -77,7 +77,7 @@ void TLZWDecoder::RefillData()
     FBitsHeld = 8 * FBytesHeld;
 }
 
-int32_t TLZWDecoder::ReadCodeAfterRefill()
+int32_t TLzwDecoder::ReadCodeAfterRefill()
 {
     if (!FEndOfData) {
         // A sub-block shorter than two bytes can leave a code still short: it then takes
@@ -89,7 +89,7 @@ int32_t TLZWDecoder::ReadCodeAfterRefill()
     return TakeCode();
 }
 
-void TLZWDecoder::SkipToTerminator()
+void TLzwDecoder::SkipToTerminator()
 {
     uint8_t scratch[255];
     int32_t length = 0;
@@ -97,7 +97,7 @@ void TLZWDecoder::SkipToTerminator()
     }
 }
 
-int32_t TLZWDecoder::FirstPixel()
+int32_t TLzwDecoder::FirstPixel()
 {
     int32_t code;
     do code = ReadCode();
@@ -108,7 +108,7 @@ int32_t TLZWDecoder::FirstPixel()
     return code;
 }
 
-int32_t TLZWDecoder::NextPixel()
+int32_t TLzwDecoder::NextPixel()
 {
     if (FStackTop == FStackEnd) {
         const int32_t result = Refill();
@@ -117,13 +117,13 @@ int32_t TLZWDecoder::NextPixel()
     return *FStackTop++;
 }
 
-int32_t TLZWDecoder::Refill()
+int32_t TLzwDecoder::Refill()
 {
     const int32_t code = ReadCode();
     return code < 0 ? code : Expand(code);
 }
 
-int32_t TLZWDecoder::Expand(int32_t code)
+int32_t TLzwDecoder::Expand(int32_t code)
 {
     if (code == FClearCode) {
         ResetCoder();
@@ -162,7 +162,7 @@ int32_t TLZWDecoder::Expand(int32_t code)
 
 // The coder's state is held in locals here: every index stored through out could alias the
 // members as far as the compiler knows, and would make it read them all again.
-int32_t TLZWDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
+int32_t TLzwDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
 {
     held = NoCode;
     if (!FRegular) {

@@ -15,7 +15,7 @@ namespace GIFImage {
 
 // The coder state and its three inner steps. Codes come from the source's sub-blocks as
 // one bit stream, whatever the sub-blocks' lengths.
-class TLZWDecoder {
+class TLzwDecoder {
 public:
     static constexpr int32_t TableSize = 4096;
     static constexpr int32_t EndOfData = -1;  // NextPixel and ReadCode: the data ran out
@@ -23,9 +23,9 @@ public:
                                               // cannot be expanded (see NextPixel)
 
     // minimumCodeSize must be 11 or less. Reads the first sub-block.
-    TLZWDecoder(TStream& source, int minimumCodeSize);
-    TLZWDecoder(const TLZWDecoder&) = delete;
-    TLZWDecoder& operator=(const TLZWDecoder&) = delete;
+    TLzwDecoder(TStream& source, int minimumCodeSize);
+    TLzwDecoder(const TLzwDecoder&) = delete;
+    TLzwDecoder& operator=(const TLzwDecoder&) = delete;
 
     // Reads one sub-block to place (at least 255 bytes of room) and says how many bytes
     // came. False at the terminator, and at the end of the stream, which ends the data as a
