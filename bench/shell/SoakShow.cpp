@@ -6,7 +6,9 @@
 //
 // Once per pass through the slides the resident memory is read from /proc; at the end the
 // first pass's figure is set beside the largest and the last of the later ones. Built with
-// -DCORVESSA_SANITIZE=address,undefined the leak checker looks at everything at exit.
+// -DCORVESSA_SANITIZE=address,undefined the leak checker looks at everything at exit, and
+// what the program itself has allocated at the end of each pass is judged the same way
+// beside the resident figure, which there is mostly the sanitizer's own memory.
 //
 //   bin/soak_show [SECONDS]        prints a line per minute and the verdict (flat within 5 %)
 //
@@ -39,10 +41,33 @@ using Clock = std::chrono::steady_clock;
 // while use-after-free detection stays on.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1:thread_local_quarantine_size_kb=64"; }
 
+// Even so, how much freed memory happens to wait in the quarantine and the allocator's caches
+// when a pass ends varies by megabytes from pass to pass. With the sanitizer (and only there:
+// elsewhere the weak symbol stays null) they are emptied before each reading, so the figure is
+// the memory the show holds plus the sanitizer's own tables.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+// What the program has allocated and not freed, as the sanitizer counts it: the show's own
+// memory without the sanitizer's tables.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace {
+
+long AllocatedKiB()
+{
+    return __sanitizer_get_current_allocated_bytes ? static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024) : -1;
+}
+
+// The largest growth after the first pass, in per cent of the first pass's figure.
+double GrowthAfterFirst(const std::vector<long>& figures, long& largest)
+{
+    largest = figures.front();
+    for (long figure : figures) largest = std::max(largest, figure);
+    return 100.0 * static_cast<double>(largest - figures.front()) / static_cast<double>(figures.front());
+}
 
 long ResidentKiB()
 {
+    if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
@@ -102,7 +127,8 @@ int main(int argc, char** argv)
     SaverForm->ImageGIF->SetLoop(true);
     SaverForm->ImageGIF->SetAnimate(true);
 
-    std::vector<long> passes;  // resident memory after each pass through the slides
+    std::vector<long> passes;     // resident memory after each pass through the slides
+    std::vector<long> allocated;  // with the sanitizer, what the program had allocated then
     int lastIndex = SlideIndex;
     long shown = 0;
     const auto start = Clock::now();
@@ -111,13 +137,21 @@ int main(int argc, char** argv)
         Application->HandleMessage();
         if (SlideIndex != lastIndex) {
             lastIndex = SlideIndex;
-            if (++shown % slides == 0) passes.push_back(ResidentKiB());
+            if (++shown % slides == 0) {
+                // The headless display keeps every area shown for tests to look at; the
+                // show's own memory is what is judged here.
+                backend.ClearPresented();
+                passes.push_back(ResidentKiB());
+                allocated.push_back(AllocatedKiB());
+            }
         }
         if (Clock::now() >= nextReport) {
             nextReport += std::chrono::minutes(1);
-            std::printf("%3lld s  %ld slides  resident %ld KiB  boxes %zu\n",
+            std::printf("%3lld s  %ld slides  resident %ld KiB  boxes %zu",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
                         shown, ResidentKiB(), backend.MessageBoxes().size());
+            if (__sanitizer_get_current_allocated_bytes) std::printf("  allocated %ld KiB", AllocatedKiB());
+            std::printf("\n");
             std::fflush(stdout);
         }
     }
@@ -131,12 +165,16 @@ int main(int argc, char** argv)
         std::printf("only %zu passes: too short to judge\n", passes.size());
         return 2;
     }
-    const long first = passes.front();
-    long largest = first;
-    for (long rss : passes) largest = std::max(largest, rss);
-    const double growth = 100.0 * static_cast<double>(largest - first) / static_cast<double>(first);
+    long largest = 0;
+    const double growth = GrowthAfterFirst(passes, largest);
     std::printf("%zu passes of %d slides in %d s; resident after pass 1 %ld KiB, largest later %ld KiB, "
                 "last %ld KiB: %+.1f %%  (goal within 5 %%)\n",
-                passes.size(), slides, seconds, first, largest, passes.back(), growth);
+                passes.size(), slides, seconds, passes.front(), largest, passes.back(), growth);
+    if (__sanitizer_get_current_allocated_bytes) {
+        long largestAllocated = 0;
+        const double allocatedGrowth = GrowthAfterFirst(allocated, largestAllocated);
+        std::printf("allocated by the program after pass 1 %ld KiB, largest later %ld KiB, last %ld KiB: %+.1f %%\n",
+                    allocated.front(), largestAllocated, allocated.back(), allocatedGrowth);
+    }
     return growth <= 5.0 ? 0 : 1;
 }
