@@ -68,8 +68,8 @@ make_show() {
   mkdir -p "$show/pictures"
   printf '%s\r\n' "$seconds" > "$show/pictures/list.dat"
   local names=(list.dat)
-  for spec in "$@"; do
-    IFS=: read -r name size colour <<< "$spec"
+  for picture in "$@"; do
+    IFS=: read -r name size colour <<< "$picture"
     convert -size "$size" "xc:#$colour" "$show/pictures/$name" || fail "cannot make $name"
     printf '%s\r\n' "$name" >> "$show/pictures/list.dat"
     names+=("$name")

@@ -71,7 +71,7 @@ private:
     int FLimit = 0;
     bool FFirst = true;
     std::vector<uint8_t> FPacked;
-    uint64_t FBits = 0;  // bits not yet in a whole byte, FHeld of them
+    uint64_t FBits = 0;  // the FHeld bits that do not fill a whole byte
     int FHeld = 0;
 };
 

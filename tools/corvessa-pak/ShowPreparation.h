@@ -50,7 +50,7 @@ private:
     const std::vector<std::filesystem::path> FFiles;
     const TPrepareOptions FOptions;
     // Pictures are started at most this far ahead of the one taken, which bounds the memory
-    // held by pictures made but not yet packed.
+    // held by pictures made and waiting to be packed.
     const size_t FWindow;
     std::mutex FLock;
     std::condition_variable FChanged;
