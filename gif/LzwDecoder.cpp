@@ -27,8 +27,6 @@ TLzwDecoder::TLzwDecoder(TStream& source, int minimumCodeSize)
 
 void TLzwDecoder::ResetCoder()
 {
-    const auto first = static_cast<size_t>(FClearCode + 2), end = static_cast<size_t>(FNextCode);
-    for (size_t code = first; code < end && code < TableSize; ++code) FTable[code] = {0, 0};
     FCodeWidth = FMinimumCodeSize + 1;
     FNextCode = FClearCode + 2;
     FCodeLimit = 2 * FClearCode;
@@ -143,7 +141,7 @@ int32_t TLzwDecoder::Expand(int32_t code)
     }
     while (code >= FClearCode) {
         if (FStackTop == FStack) break;
-        const TEntry entry = FTable[code];
+        const TEntry entry = Entry(code);
         Push(entry.Suffix);
         code = entry.Prefix;
     }
@@ -169,86 +167,97 @@ int32_t TLzwDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
         held = ReadCode();
         return 0;
     }
-    const int32_t clear = FClearCode;
+    const uint32_t clear = static_cast<uint32_t>(FClearCode);
     int32_t bitPosition = FBitPosition, bitsHeld = FBitsHeld, width = FCodeWidth;
-    int32_t next = FNextCode, limit = FCodeLimit, firstChar = FFirstChar, oldCode = FOldCode;
-    int32_t written = 0;
-    while (written < room) {
-        int32_t code;
+    uint32_t next = static_cast<uint32_t>(FNextCode), limit = static_cast<uint32_t>(FCodeLimit);
+    uint32_t oldCode = static_cast<uint32_t>(FOldCode), firstChar = static_cast<uint32_t>(FFirstChar);
+    uint8_t* cursor = out;
+    uint8_t* const end = out + room;
+    while (cursor < end) {
+        uint32_t code;
         if (bitPosition + width >= bitsHeld) {
             FBitPosition = bitPosition;
             FCodeWidth = width;
-            code = ReadCodeAfterRefill();
+            const int32_t read = ReadCodeAfterRefill();
             bitPosition = FBitPosition;
             bitsHeld = FBitsHeld;
+            if (read < 0) {
+                held = read;
+                break;
+            }
+            code = static_cast<uint32_t>(read);
         } else {
             uint64_t bits;
             std::memcpy(&bits, FData + (bitPosition >> 3), sizeof bits);
-            code = static_cast<int32_t>((bits >> (bitPosition & 7)) & ((1u << width) - 1));
+            code = static_cast<uint32_t>(bits >> (bitPosition & 7)) & ((1u << width) - 1);
             bitPosition += width;
         }
-        // Negative, clear, end, or past the table.
-        if (static_cast<uint32_t>(code - clear) < 2u || static_cast<uint32_t>(code) > static_cast<uint32_t>(next)) {
-            held = code;
+        // Clear, end, or past the table.
+        if (code - clear < 2u || code > next) {
+            held = static_cast<int32_t>(code);
             break;
         }
         // Literals and table entries alike: a literal is a string of length one.
         const bool repeat = code == next;  // the previous string plus its own first index
-        const int32_t source = repeat ? oldCode : code;
+        const uint32_t source = repeat ? oldCode : code;
         const uint32_t sourceLength = FLength[source];
         const uint32_t length = sourceLength + (repeat ? 1 : 0);
-        const auto left = static_cast<uint32_t>(room - written);
-        uint8_t* const start = out + written;
+        const auto left = static_cast<size_t>(end - cursor);
         if (sourceLength + 8 <= left) {
             // Eight indices a store, the last piece first. Each store's bytes past the string
             // stay inside the room and are zeros, as the rows beyond the decoded ones are, so a
             // decode that stops after this string leaves the rows as a byte-wise one would;
             // the byte after the string is written the same way, holding a repeat's last index.
+            // The string's first index is the low byte of the piece stored last, taken from
+            // the register rather than read back from the row just written.
             uint32_t offset = (sourceLength - 1) & ~7u;
-            int32_t link = source;
-            std::memcpy(start + offset, &FTail[link], 8);
+            uint32_t link = source;
+            uint64_t piece = FTail[link];
+            std::memcpy(cursor + offset, &piece, 8);
             while (offset != 0) {
                 offset -= 8;
                 link = FHead[link];
-                std::memcpy(start + offset, &FTail[link], 8);
+                piece = FTail[link];
+                std::memcpy(cursor + offset, &piece, 8);
             }
-            start[sourceLength] = static_cast<uint8_t>(repeat ? firstChar : 0);
+            cursor[sourceLength] = static_cast<uint8_t>(repeat ? firstChar : 0);
+            firstChar = static_cast<uint8_t>(piece);
         } else if (length <= left) {
             // Near the end of the room: one index at a time, from the end back along the
             // prefix chain.
-            uint8_t* p = start + sourceLength - 1;
-            int32_t link = source;
+            uint8_t* p = cursor + sourceLength - 1;
+            uint32_t link = source;
             while (link >= clear) {
                 const TEntry entry = FTable[link];
                 *p-- = static_cast<uint8_t>(entry.Suffix);
                 link = entry.Prefix;
             }
             *p = static_cast<uint8_t>(link);
-            if (repeat) start[sourceLength] = static_cast<uint8_t>(firstChar);
+            if (repeat) cursor[sourceLength] = static_cast<uint8_t>(firstChar);
+            firstChar = link;
         } else {
-            held = code;
+            held = static_cast<int32_t>(code);
             break;
         }
-        firstChar = start[0];
         if (next < TableSize) {
             FTable[next] = {static_cast<uint16_t>(oldCode), static_cast<uint16_t>(firstChar)};
             FLength[next] = FLength[oldCode] + 1;
-            AddPieces(next, oldCode, static_cast<uint8_t>(firstChar));
+            AddPieces(static_cast<int32_t>(next), static_cast<int32_t>(oldCode), static_cast<uint8_t>(firstChar));
             if (++next >= limit && limit < TableSize) {
                 limit *= 2;
                 ++width;
             }
         }
         oldCode = code;
-        written += static_cast<int32_t>(length);
+        cursor += length;
     }
     FBitPosition = bitPosition;
     FCodeWidth = width;
-    FNextCode = next;
-    FCodeLimit = limit;
-    FFirstChar = firstChar;
-    FOldCode = oldCode;
-    return written;
+    FNextCode = static_cast<int32_t>(next);
+    FCodeLimit = static_cast<int32_t>(limit);
+    FFirstChar = static_cast<int32_t>(firstChar);
+    FOldCode = static_cast<int32_t>(oldCode);
+    return static_cast<int32_t>(cursor - out);
 }
 
 }  // namespace GIFImage

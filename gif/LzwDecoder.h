@@ -80,6 +80,9 @@ private:
     };
 
     void ResetCoder();
+    // Entries at or above FNextCode still hold what was added before the last clear; they
+    // read as zero, as if the clear had emptied them.
+    TEntry Entry(int32_t code) const { return code < FNextCode ? FTable[code] : TEntry{0, 0}; }
     void AddEntry();
     // Makes code's pieces those of old's string followed by last.
     void AddPieces(int32_t code, int32_t old, uint8_t last)
@@ -114,9 +117,9 @@ private:
     // clear code of at most 8 bits, so FLength is exact and DecodeRun may be used.
     bool FRegular = false;
 
-    // Invariant: entries at or above FNextCode, and those of the clear and end codes, are
-    // zero; entries below FClearCode hold their own index as suffix. A reset therefore only
-    // clears the entries made since the last one.
+    // Entries below FClearCode hold their own index as suffix, those of the clear and end
+    // codes are zero, and those from FNextCode up are read through Entry, so a reset clears
+    // nothing.
     TEntry FTable[TableSize];
     uint32_t FLength[TableSize];  // string length of each entry; 1 for literals
     // The same strings in pieces of eight for DecodeRun: an entry's last (length - 1) % 8 + 1

@@ -165,6 +165,16 @@ TEST(DecodeImageData, TakesACodePastNextCodeAsNextCode)
     EXPECT_EQ(DecodeRows({4, 1}, beyond).Pixels, (Bytes{1, 1, 1, 2}));
 }
 
+TEST(DecodeImageData, DamagedCodesAfterAClearFindTheEntriesMadeBeforeItEmpty)
+{
+    // Entries 6 ("1 2") and 7 ("2 3") are made, then cleared. After the clear, 7 lies past
+    // NextCode (taken as "1 1", making entry 6); the second 7 is NextCode, whose previous
+    // string is the old 7: an empty entry, so "0 0" and the first index "1".
+    const Bytes data = ImageData(2, PackCodes({{Clear2, 3}, {1, 3}, {2, 3}, {3, 3}, {Clear2, 4},  //
+                                               {1, 3}, {7, 3}, {7, 3}, {End2, 4}}));
+    EXPECT_EQ(DecodeRows({9, 1}, data).Pixels, (Bytes{1, 2, 3, 1, 1, 1, 0, 0, 1, 0, 0, 0}));
+}
+
 TEST(DecodeImageData, DropsCodesAfterTheLastRowAndStopsAfterTheTerminator)
 {
     const Bytes data = Concat({LiteralImageData(8, {7, 8, 9, 10, 11}, {2}), Bytes{0x3B}});
