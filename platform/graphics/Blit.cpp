@@ -177,14 +177,26 @@ bool RunCopy(const TCopy& copy)
         return CopyRows32(*dest, *source, area, columns.front().Start - area.Left, rows.front().Start - area.Top);
 
     TPixelConverter converter(*source, copy.Source->State, *dest, copy.Dest->State);
+    const int count = static_cast<int>(columns.size());
+    // A plain copy into a 32-bit surface of its own converts straight into the destination
+    // rows; a plain copy's columns are one run of source columns.
+    const bool intoRows = plain && copy.Rop == RopTable(SRCCOPY) && dest->BitsPerPixel() == 32 && dest != source;
     std::vector<uint32_t> values(columns.size());
     std::vector<int> xs(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) xs[c] = columns[c].Start;
     const bool bottomUp = dest == source && plain && rows.front().Start < area.Top;
     for (size_t n = 0; n < rows.size(); ++n) {
         const size_t r = bottomUp ? rows.size() - 1 - n : n;
+        if (intoRows) {
+            uint32_t* row = dest->Pixels32(area.Top + static_cast<int>(r)) + area.Left;
+            converter.DirectSpan(rows[r].Start, xs.front(), count, row, FormatMask(32));
+            continue;
+        }
         if (!merge) {
-            converter.DirectRow(rows[r].Start, xs.data(), static_cast<int>(xs.size()), values.data());
+            if (plain)
+                converter.DirectSpan(rows[r].Start, xs.front(), count, values.data());
+            else
+                converter.DirectRow(rows[r].Start, xs.data(), count, values.data());
         } else {
             TMerger merger(mode, converter.DestIsMonochrome(), columns.size());
             for (int sy = rows[r].Start; sy < rows[r].End; ++sy)

@@ -58,6 +58,19 @@ void TPixelConverter::DirectRow(int y, const int* xs, int count, uint32_t* out)
     }
 }
 
+void TPixelConverter::DirectSpan(int y, int x, int count, uint32_t* out, uint32_t mask)
+{
+    if (FSource.BitsPerPixel() == 8) {
+        const uint8_t* values = FSource.ScanLine(y) + x;
+        for (int i = 0; i < count; ++i) out[i] = FDirect[values[i]] & mask;
+    } else if (FSource.BitsPerPixel() == 32 && FDestBits == 32) {
+        const uint32_t* values = FSource.Pixels32(y) + x;
+        for (int i = 0; i < count; ++i) out[i] = values[i] & mask;
+    } else {
+        for (int i = 0; i < count; ++i) out[i] = Direct(x + i, y) & mask;
+    }
+}
+
 uint32_t TPixelConverter::Finish(uint32_t intermediate)
 {
     return FDestBits == 8 ? Nearest(intermediate) : intermediate;

@@ -20,6 +20,8 @@ public:
     uint32_t Direct(int x, int y);
     // Direct for count pixels of row y at the columns xs.
     void DirectRow(int y, const int* xs, int count, uint32_t* out);
+    // Direct for count pixels of row y from column x on, each ANDed with mask.
+    void DirectSpan(int y, int x, int count, uint32_t* out, uint32_t mask = ~0u);
     uint32_t Intermediate(int x, int y) const;
     uint32_t Finish(uint32_t intermediate);
     bool DestIsMonochrome() const { return FDestBits == 1; }

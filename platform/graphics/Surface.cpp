@@ -10,6 +10,9 @@
 namespace {
 // From this size on, pixels are mapped from the system rather than taken from the heap.
 constexpr size_t MappedBlockBytes = size_t{256} << 10;
+// From this size on, in huge pages: a surface drawn only in part (a window's double buffer)
+// then holds what was drawn rounded to 2 MiB, a few pages more than in 4 KiB pages.
+constexpr size_t HugePageSurfaceBytes = size_t{4} << 20;
 
 int StrideFor(int width, int bitsPerPixel)
 {
@@ -31,6 +34,9 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
     if (bytes >= MappedBlockBytes) {
         void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) throw EOutOfMemory("Out of memory");
+        // A picture's composite and frames are written whole as soon as they are made: in
+        // 2 MiB pages that costs one fault where 512 would be taken.
+        if (bytes >= HugePageSurfaceBytes) madvise(block, bytes, MADV_HUGEPAGE);
         FPixels = std::unique_ptr<uint32_t[], FreeBlock>(static_cast<uint32_t*>(block), FreeBlock{bytes});
     } else {
         FPixels.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
