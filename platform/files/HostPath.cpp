@@ -145,15 +145,44 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
     return it->second;
 }
 
+std::string JoinFirst(const ParsedPath& parsed, size_t count)
+{
+    std::string path = parsed.root;
+    for (size_t i = 0; i < count; ++i) path = Join(path, parsed.components[i]);
+    return path;
+}
+
 fs::path Locate(const ParsedPath& parsed)
 {
+    const std::vector<std::string>& components = parsed.components;
+    const size_t count = components.size();
+    // Most paths exist as written, or all but their last component does (a file about to be
+    // made). A path that can be reached as written has every leading part as written, so one
+    // look-up then stands for a look-up of each part.
     std::string current = parsed.root;
+    size_t first = 0;
+    bool lastMissing = false;
+    if (count > 0) {
+        std::string whole = JoinFirst(parsed, count);
+        if (EntryExists(whole)) return fs::path(whole);
+        lastMissing = true;
+        if (count > 1) {
+            std::string parent = JoinFirst(parsed, count - 1);
+            if (EntryExists(parent)) {
+                current = std::move(parent);
+                first = count - 1;
+            }
+        }
+    }
     bool found = true;
-    for (const std::string& component : parsed.components) {
+    bool asWritten = true;  // current is the path as written so far
+    for (size_t i = first; i < count; ++i) {
+        const std::string& component = components[i];
         std::string exact = Join(current, component);
-        if (found && !EntryExists(exact)) {
+        if (found && ((lastMissing && asWritten && i + 1 == count) || !EntryExists(exact))) {
             if (auto match = FindIgnoringCase(current, component)) {
                 current = Join(current, *match);
+                asWritten = asWritten && *match == component;
                 continue;
             }
             found = false;

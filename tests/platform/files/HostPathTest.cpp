@@ -117,6 +117,13 @@ TEST_F(CaseInsensitiveLookup, PrefersTheExactNameThenTheFirstInByteOrder)
     EXPECT_EQ(HostPath("c:\\aBC"), drives.Root() / "c" / "ABC");
 }
 
+TEST_F(CaseInsensitiveLookup, PrefersTheExactNameInsideAFolderFoundInAnotherCase)
+{
+    testing_support::WriteHostFile(drives.Root() / "c" / "Pics" / "photo.jpg", "y");
+    EXPECT_EQ(HostPath("c:\\pics\\photo.jpg"), drives.Root() / "c" / "Pics" / "photo.jpg");
+    EXPECT_EQ(HostPath("c:\\pics\\PHOTO.jpg"), drives.Root() / "c" / "Pics" / "Photo.JPG");
+}
+
 TEST(HostPath, RelativePathsStartAtTheCurrentFolder)
 {
     TempDir dir;
