@@ -23,6 +23,8 @@ class TStrings;
 
 namespace ZLIBArchive {
 
+struct TInflateJob;
+
 enum TFileCompressionLevel : uint8_t { fcNone, fcFastest, fcDefault, fcMaximum };
 
 // Replace comes in False; the handler sets it True to have the existing file overwritten.
@@ -97,6 +99,8 @@ private:
     void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
     bool WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                           TStream& target);
+    std::shared_ptr<TInflateJob> ReadWholeMember(TWholeMembers& whole, TStream& file,
+                                                        const TArchiveFileEntry& entry) const;
     std::string MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const;
     void BeginProgress(TProgressKind kind, const std::string& message, int32_t total);
     void EndProgress();

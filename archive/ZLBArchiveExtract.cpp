@@ -7,6 +7,7 @@
 #include <libdeflate.h>
 
 #include "archive/DecompressionStream.h"
+#include "archive/MemberInflater.h"
 #include "archive/MemberName.h"
 #include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
@@ -37,10 +38,6 @@ std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
     }
 }
 
-struct TDecompressorFree {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
 // Deflate data can grow the bytes it holds by an eighth at most with fixed codes, and
 // stored blocks add five bytes in 65535; data that needs more input than this allows is
 // left to the chunked copy.
@@ -51,12 +48,12 @@ constexpr int64_t CheckedBufferBytes = 32 << 20;
 }  // namespace
 
 // What a member may be read whole from: its data cannot reach past the next member's data or
-// the file list, however the members lie; and the decompressor, made once for all members.
+// the file list, however the members lie; the inflater, made once for all members; and the
+// job of the member after the one being written, handed over ahead.
 class TZLBArchive::TWholeMembers {
 public:
     TWholeMembers(const std::vector<std::unique_ptr<TArchiveFileEntry>>& entries, const TArchiveTrailer& trailer,
                   int64_t archiveSize)
-        : FDecompressor(libdeflate_alloc_decompressor())
     {
         const int64_t list = trailer.RegistryPacked != 0 ? trailer.RegistrySize
                                                          : int64_t{std::max(trailer.EntryCount, 0)} * EntrySize;
@@ -66,7 +63,7 @@ public:
         std::sort(FStarts.begin(), FStarts.end());
     }
 
-    libdeflate_decompressor* Decompressor() const { return FDecompressor.get(); }
+    TMemberInflater& Inflater() { return FInflater; }
     // The archive is held open without sharing while its members are extracted.
     int64_t ArchiveSize() const { return FArchiveSize; }
     // The end of the bytes a member starting at offset may hold.
@@ -76,11 +73,30 @@ public:
         return after == FStarts.end() ? FDataEnd : std::min<int64_t>(*after, FDataEnd);
     }
 
+    void PutAhead(int index, std::shared_ptr<TInflateJob> job)
+    {
+        FAheadIndex = index;
+        FAhead = std::move(job);
+    }
+    // The job handed over ahead for member index, when it was made for the entry as it is
+    // now; any other is dropped.
+    std::shared_ptr<TInflateJob> TakeAhead(int index, const TArchiveFileEntry& entry)
+    {
+        std::shared_ptr<TInflateJob> job = std::move(FAhead);
+        FAhead.reset();
+        if (!job || FAheadIndex != index || job->DataOffset != entry.DataOffset || job->Size != entry.FileSize ||
+            job->Stored != (entry.Stored != 0))
+            return nullptr;
+        return job;
+    }
+
 private:
-    std::unique_ptr<libdeflate_decompressor, TDecompressorFree> FDecompressor;
+    TMemberInflater FInflater;
     std::vector<int64_t> FStarts;
     int64_t FDataEnd = 0;
     int64_t FArchiveSize = 0;
+    std::shared_ptr<TInflateJob> FAhead;
+    int FAheadIndex = -1;
 };
 
 void TZLBArchive::ExtractAll(const std::string& DestDir)
@@ -97,7 +113,7 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
         std::unique_ptr<TWholeMembers> whole;
         if (count > 0) {
             whole = std::make_unique<TWholeMembers>(FEntries, FTrailer, file->Size());
-            if (!whole->Decompressor()) whole.reset();
+            if (!whole->Inflater().Ready()) whole.reset();
         }
         for (int i = 0; i < count; ++i) ExtractMember(*file, i, DestDir, whole.get());
     } catch (...) {
@@ -194,58 +210,81 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
 // one write. It answers false before writing a byte whenever the data is not a sound zlib
 // stream of exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within
 // its place, or its buffers cannot be had; the chunked copy then decides, with its own
-// results and failures.
+// results and failures. The next member's data is read and handed to the inflater before
+// this one is written, to be inflated meanwhile; it is used only if that member, when its
+// turn comes, still takes this way with the same entry.
 bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                                    TStream& target)
 {
-    const int64_t size = entry.FileSize;
-    if (size <= 0 || entry.DataOffset < 0 || entry.DataOffset >= whole.ArchiveSize()) return false;
-    const int64_t packed = entry.Stored != 0 ? size
-                                             : std::min(whole.End(entry.DataOffset) - entry.DataOffset,
-                                                        LargestPackedSize(size));
-    if (packed <= 0 || packed > INT32_MAX) return false;
-    std::unique_ptr<unsigned char[]> input, output;
-    try {
-        // Asking the machine costs a read of its memory figures, worth it only where a
-        // damaged size could ask for more than it has.
-        const int64_t buffers = packed + (entry.Stored != 0 ? 0 : size);
-        if (buffers > CheckedBufferBytes) ReserveCheck(static_cast<uint64_t>(buffers), "archive member");
-        input = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(packed));
-        if (entry.Stored == 0) output = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
-    } catch (const EOutOfMemory&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
+    std::shared_ptr<TInflateJob> job = whole.TakeAhead(index, entry);
+    if (!job) {
+        job = ReadWholeMember(whole, file, entry);
+        if (!job) return false;
+        whole.Inflater().Submit(job);
     }
-    int32_t read = 0;
-    try {
-        file.SetPosition(entry.DataOffset);
-        read = file.Read(input.get(), static_cast<int32_t>(packed));
-    } catch (const Exception&) {
-        return false;
+    if (static_cast<size_t>(index) + 1 < FEntries.size()) {
+        if (std::shared_ptr<TInflateJob> next = ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(index) + 1])) {
+            whole.Inflater().Submit(next);
+            whole.PutAhead(index + 1, std::move(next));
+        }
     }
-    const unsigned char* content = input.get();
-    if (entry.Stored != 0) {
-        if (read != size) return false;
-    } else {
-        if (read < 2 || input[0] != 0x78 || (input[1] & 0x20) != 0) return false;
-        size_t used = 0, made = 0;
-        const libdeflate_result result =
-            libdeflate_zlib_decompress_ex(whole.Decompressor(), input.get(), static_cast<size_t>(read), output.get(),
-                                          static_cast<size_t>(size), &used, &made);
-        if (result != LIBDEFLATE_SUCCESS || made != static_cast<size_t>(size)) return false;
-        content = output.get();
-    }
+    whole.Inflater().Wait(*job);
+    if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
     try {
-        target.WriteBuffer(content, entry.FileSize);
+        target.WriteBuffer(job->Content(), entry.FileSize);
     } catch (...) {
         std::throw_with_nested(CorruptMember(index));
     }
     FProgressDone = entry.FileSize;
-    if (FCheckCRC && libdeflate_crc32(0, content, static_cast<size_t>(size)) != entry.FileCRC)
-        throw CorruptMember(index);
+    if (FCheckCRC) {
+        const uint32_t crc = job->CrcDone ? job->Crc
+                                          : libdeflate_crc32(0, job->Content(), static_cast<size_t>(entry.FileSize));
+        if (crc != entry.FileCRC) throw CorruptMember(index);
+    }
     return true;
+}
+
+// A member's data read whole for the inflater, or nothing when the member cannot take the
+// quick way: no data, data outside the archive, buffers that cannot be had, a read that
+// fails or comes short, or data without a plain zlib header.
+std::shared_ptr<TInflateJob> TZLBArchive::ReadWholeMember(TWholeMembers& whole, TStream& file,
+                                                          const TArchiveFileEntry& entry) const
+{
+    const int64_t size = entry.FileSize;
+    if (size <= 0 || entry.DataOffset < 0 || entry.DataOffset >= whole.ArchiveSize()) return nullptr;
+    const bool stored = entry.Stored != 0;
+    const int64_t packed =
+        stored ? size : std::min(whole.End(entry.DataOffset) - entry.DataOffset, LargestPackedSize(size));
+    if (packed <= 0 || packed > INT32_MAX) return nullptr;
+    std::shared_ptr<TInflateJob> job;
+    try {
+        // Asking the machine costs a read of its memory figures, worth it only where a
+        // damaged size could ask for more than it has.
+        const int64_t buffers = packed + (stored ? 0 : size);
+        if (buffers > CheckedBufferBytes) ReserveCheck(static_cast<uint64_t>(buffers), "archive member");
+        job = std::make_shared<TInflateJob>();
+        job->Input = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(packed));
+        if (!stored) job->Output = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+    } catch (const EOutOfMemory&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    int32_t read = 0;
+    try {
+        file.SetPosition(entry.DataOffset);
+        read = file.Read(job->Input.get(), static_cast<int32_t>(packed));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+    if (stored ? read != size : read < 2 || job->Input[0] != 0x78 || (job->Input[1] & 0x20) != 0) return nullptr;
+    job->DataOffset = entry.DataOffset;
+    job->Size = entry.FileSize;
+    job->Stored = stored;
+    job->WantCrc = FCheckCRC;
+    job->InputBytes = static_cast<size_t>(read);
+    return job;
 }
 
 }  // namespace ZLIBArchive

@@ -1,7 +1,9 @@
 // ExtractAll: where members land, what is reported, replace handling, refusals and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <typeinfo>
 #include <utility>
@@ -408,6 +410,77 @@ TEST_F(ExtractAll, MessagesThatNameAFileShowItsControlBytesEscaped)
     archive.CloseArchive();
     archive.OpenArchive(Put("tab\t.pak", builder.Build()));
     EXPECT_EQ(log.lines.back(), "progress c:\\tab\\x09.pak");
+}
+
+// Without a progress handler the next member's data is inflated while the current one is
+// written; what a handler of the current member changes must still hold for the next one.
+TEST_F(ExtractAll, WhatAHandlerChangesHoldsForTheNextMemberWithoutAProgressHandler)
+{
+    struct TChangeCase {
+        const char* What;
+        bool CheckBefore;
+        bool SoundB;  // b.txt's CRC is right
+        std::function<void(TZLBArchive&, Lines&)> Change;
+        const char* Error;
+        bool ProgressForB;
+    };
+    const auto checkOn = [](TZLBArchive& a, Lines&) { a.SetCheckCRC(true); };
+    const TChangeCase cases[] = {
+        {"CRC checking turned on, sound", false, true, checkOn, "no error", false},
+        {"CRC checking turned on, wrong CRC", false, false, checkOn, "File (1) is corrupt", false},
+        {"CRC checking turned off", true, false, [](TZLBArchive& a, Lines&) { a.SetCheckCRC(false); }, "no error", false},
+        {"a progress handler assigned", false, true,
+         [](TZLBArchive& a, Lines& lines) {
+             a.OnProgress = [&lines](const std::string& msg, int) { lines.push_back("progress " + msg); };
+         },
+         "no error", true},
+    };
+    for (const TChangeCase& c : cases) {
+        std::filesystem::remove_all(C("out"));
+        ArchiveBuilder builder;
+        builder.AddDeflated("a.txt", Pattern(3000));
+        builder.AddDeflated("b.txt", Pattern(9000)).crc ^= c.SoundB ? 0 : 1;
+        builder.AddDeflated("c.txt", Pattern(5000));
+        Open(builder);
+        archive.OnProgress = nullptr;
+        archive.SetCheckCRC(c.CheckBefore);
+        Lines lines;
+        archive.OnFileExtracted = [&](const std::string& name) {
+            if (name == "c:\\out\\a.txt") c.Change(archive, lines);
+        };
+        EXPECT_EQ(MessageOf([&] { archive.ExtractAll("c:\\out\\"); }), c.Error) << c.What;
+        EXPECT_EQ(Read("out/b.txt"), Pattern(9000)) << c.What;
+        EXPECT_EQ(Exists("out/c.txt"), std::string(c.Error) == "no error") << c.What;
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "progress Extracting b.txt") != lines.end(), c.ProgressForB)
+            << c.What;
+    }
+}
+
+// A handler may even open another archive: the next member is then the new list's, read from
+// the file being extracted, and the data read ahead for the old list's member is not used.
+TEST_F(ExtractAll, AMemberReadAheadIsNotUsedForAnotherArchivesMember)
+{
+    ArchiveBuilder first;
+    first.AddDeflated("a.txt", Pattern(3000));
+    first.AddDeflated("b.txt", Pattern(9000));
+    first.AddDeflated("c.txt", Pattern(5000));
+    ArchiveBuilder second;
+    second.AddDeflated("a.txt", Pattern(3000));
+    second.AddStored("b.txt", "short");
+    const std::string other = Put("other.pak", second.Build());
+    std::string outcomes[2];
+    for (const bool watched : {false, true}) {
+        std::filesystem::remove_all(C("out"));
+        Open(first);
+        if (!watched) archive.OnProgress = nullptr;
+        archive.OnFileExtracted = [&](const std::string& name) {
+            if (name == "c:\\out\\a.txt") archive.OpenArchive(other);
+        };
+        const std::string error = MessageOf([&] { archive.ExtractAll("c:\\out\\"); });
+        outcomes[watched] = error + " | " + Read("out/b.txt");
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    EXPECT_EQ(Read("out/b.txt").size(), 5u);
 }
 
 // A write that the disk refuses fails the member with the component's own message; the
