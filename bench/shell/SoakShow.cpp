@@ -74,6 +74,44 @@ long ResidentKiB()
     return -1;
 }
 
+// With the address sanitizer, where the resident memory lies: its shadow of the address
+// space, its allocator's region (which holds the program's own blocks), and the rest (the
+// program's code and stacks, large blocks, and the sanitizer's own tables such as the stacks
+// it records for every allocation site). The ranges are those of the sanitizer's standard
+// layout on x86-64 Linux.
+struct TResidentParts {
+    long Shadow = 0, Allocator = 0, Other = 0;  // KiB
+};
+
+TResidentParts ResidentParts()
+{
+    constexpr unsigned long long LowShadowStart = 0x00007fff8000ULL, LowShadowEnd = 0x00008fff7000ULL;
+    constexpr unsigned long long HighShadowStart = 0x02008fff7000ULL, HighShadowEnd = 0x10007fff8000ULL;
+    constexpr unsigned long long AllocatorStart = 0x600000000000ULL, AllocatorEnd = 0x640000000000ULL;
+    TResidentParts parts;
+    std::ifstream maps("/proc/self/smaps");
+    long* part = &parts.Other;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            *part += std::strtol(line.c_str() + 4, nullptr, 10);
+            continue;
+        }
+        const size_t dash = line.find('-');
+        if (dash == std::string::npos || line.find(' ') < dash) continue;
+        const unsigned long long start = std::strtoull(line.c_str(), nullptr, 16);
+        const bool shadow = (start >= LowShadowStart && start < LowShadowEnd) ||
+                            (start >= HighShadowStart && start < HighShadowEnd);
+        part = shadow ? &parts.Shadow : start >= AllocatorStart && start < AllocatorEnd ? &parts.Allocator : &parts.Other;
+    }
+    return parts;
+}
+
+void PrintResidentParts()
+{
+    const TResidentParts parts = ResidentParts();
+    std::printf("  [shadow %ld, allocator %ld, rest %ld KiB]", parts.Shadow, parts.Allocator, parts.Other);
+}
+
 int Run(const std::string& command)
 {
     const int status = std::system(command.c_str());
@@ -143,6 +181,11 @@ int main(int argc, char** argv)
                 backend.ClearPresented();
                 passes.push_back(ResidentKiB());
                 allocated.push_back(AllocatedKiB());
+                if (passes.size() == 1 && __sanitizer_get_current_allocated_bytes) {
+                    std::printf("after pass 1  resident %ld KiB  allocated %ld KiB", passes.back(), allocated.back());
+                    PrintResidentParts();
+                    std::printf("\n");
+                }
             }
         }
         if (Clock::now() >= nextReport) {
@@ -150,7 +193,10 @@ int main(int argc, char** argv)
             std::printf("%3lld s  %ld slides  resident %ld KiB  boxes %zu",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
                         shown, ResidentKiB(), backend.MessageBoxes().size());
-            if (__sanitizer_get_current_allocated_bytes) std::printf("  allocated %ld KiB", AllocatedKiB());
+            if (__sanitizer_get_current_allocated_bytes) {
+                std::printf("  allocated %ld KiB", AllocatedKiB());
+                PrintResidentParts();
+            }
             std::printf("\n");
             std::fflush(stdout);
         }

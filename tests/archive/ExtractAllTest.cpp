@@ -453,6 +453,7 @@ TEST_F(ExtractAll, WhatAHandlerChangesHoldsForTheNextMemberWithoutAProgressHandl
         EXPECT_EQ(Exists("out/c.txt"), std::string(c.Error) == "no error") << c.What;
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "progress Extracting b.txt") != lines.end(), c.ProgressForB)
             << c.What;
+        archive.OnProgress = nullptr;  // it reports into lines, which this pass's end releases
     }
 }
 
