@@ -34,15 +34,16 @@ TMemberInflater::~TMemberInflater()
     FThread.join();
 }
 
-void TMemberInflater::Submit(std::shared_ptr<TInflateJob> job)
+void TMemberInflater::Submit(std::vector<std::shared_ptr<TInflateJob>> jobs)
 {
+    if (jobs.empty()) return;
     if (!FThread.joinable()) {
-        Inflate(*job);
+        for (const auto& job : jobs) Inflate(*job);
         return;
     }
     {
         std::lock_guard guard(FLock);
-        FQueue.push_back(std::move(job));
+        for (auto& job : jobs) FQueue.push_back(std::move(job));
     }
     FWork.notify_one();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct libdeflate_decompressor;
 
@@ -49,7 +50,8 @@ public:
 
     // False when no decompressor could be had: then nothing can be inflated.
     bool Ready() const { return FDecompressor != nullptr; }
-    void Submit(std::shared_ptr<TInflateJob> job);
+    // Hands the jobs over together, in order.
+    void Submit(std::vector<std::shared_ptr<TInflateJob>> jobs);
     // Returns once job is done.
     void Wait(const TInflateJob& job);
 

@@ -1,5 +1,6 @@
 // TZLBArchive::ExtractAll and the steps of one member.
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -45,6 +46,12 @@ int64_t LargestPackedSize(int64_t size) { return size + size / 4 + 4096; }
 
 constexpr int64_t CheckedBufferBytes = 32 << 20;
 
+// How far extraction reads ahead of the member being written: at most this many members and
+// (beyond the first) this many bytes of buffers, read again once this few are left.
+constexpr size_t MostAhead = 16;
+constexpr int64_t MostBytesAhead = 8 << 20;
+constexpr size_t RefillAhead = 4;
+
 }  // namespace
 
 // What a member may be read whole from: its data cannot reach past the next member's data or
@@ -73,19 +80,24 @@ public:
         return after == FStarts.end() ? FDataEnd : std::min<int64_t>(*after, FDataEnd);
     }
 
-    void PutAhead(int index, std::shared_ptr<TInflateJob> job)
-    {
-        FAheadIndex = index;
-        FAhead = std::move(job);
-    }
-    // The job handed over ahead for member index, when it was made for the entry as it is
-    // now; any other is dropped.
+    // The members read ahead and handed to the inflater, in member order.
+    struct TAhead {
+        int Index;
+        std::shared_ptr<TInflateJob> Job;
+    };
+    std::deque<TAhead>& Ahead() { return FAhead; }
+    // The first member not yet considered for reading ahead.
+    int& NextToRead() { return FNextToRead; }
+
+    // The job read ahead for member index, when it was made for the entry as it is now; jobs
+    // of members before it, and one made for another entry, are dropped.
     std::shared_ptr<TInflateJob> TakeAhead(int index, const TArchiveFileEntry& entry)
     {
-        std::shared_ptr<TInflateJob> job = std::move(FAhead);
-        FAhead.reset();
-        if (!job || FAheadIndex != index || job->DataOffset != entry.DataOffset || job->Size != entry.FileSize ||
-            job->Stored != (entry.Stored != 0))
+        while (!FAhead.empty() && FAhead.front().Index < index) FAhead.pop_front();
+        if (FAhead.empty() || FAhead.front().Index != index) return nullptr;
+        std::shared_ptr<TInflateJob> job = std::move(FAhead.front().Job);
+        FAhead.pop_front();
+        if (job->DataOffset != entry.DataOffset || job->Size != entry.FileSize || job->Stored != (entry.Stored != 0))
             return nullptr;
         return job;
     }
@@ -95,8 +107,8 @@ private:
     std::vector<int64_t> FStarts;
     int64_t FDataEnd = 0;
     int64_t FArchiveSize = 0;
-    std::shared_ptr<TInflateJob> FAhead;
-    int FAheadIndex = -1;
+    std::deque<TAhead> FAhead;
+    int FNextToRead = 0;
 };
 
 void TZLBArchive::ExtractAll(const std::string& DestDir)
@@ -210,9 +222,9 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
 // one write. It answers false before writing a byte whenever the data is not a sound zlib
 // stream of exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within
 // its place, or its buffers cannot be had; the chunked copy then decides, with its own
-// results and failures. The next member's data is read and handed to the inflater before
-// this one is written, to be inflated meanwhile; it is used only if that member, when its
-// turn comes, still takes this way with the same entry.
+// results and failures. The members after it are read ahead and inflated meanwhile; what
+// was read ahead for a member is used only if that member, when its turn comes, still takes
+// this way with the same entry.
 bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                                    TStream& target)
 {
@@ -220,14 +232,10 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
     if (!job) {
         job = ReadWholeMember(whole, file, entry);
         if (!job) return false;
-        whole.Inflater().Submit(job);
+        whole.Inflater().Submit({job});
     }
-    if (static_cast<size_t>(index) + 1 < FEntries.size()) {
-        if (std::shared_ptr<TInflateJob> next = ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(index) + 1])) {
-            whole.Inflater().Submit(next);
-            whole.PutAhead(index + 1, std::move(next));
-        }
-    }
+    whole.NextToRead() = std::max(whole.NextToRead(), index + 1);
+    if (whole.Ahead().size() <= RefillAhead) ReadAhead(whole, file);
     whole.Inflater().Wait(*job);
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
@@ -243,6 +251,26 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         if (crc != entry.FileCRC) throw CorruptMember(index);
     }
     return true;
+}
+
+// Reads the members after those read ahead, up to MostAhead of them and MostBytesAhead of
+// buffers, and hands them over together: the inflater then wakes once for the lot rather
+// than once a member.
+void TZLBArchive::ReadAhead(TWholeMembers& whole, TStream& file)
+{
+    std::vector<std::shared_ptr<TInflateJob>> jobs;
+    int64_t bytes = 0;
+    for (const auto& ahead : whole.Ahead()) bytes += static_cast<int64_t>(ahead.Job->InputBytes) + ahead.Job->Size;
+    int& next = whole.NextToRead();
+    while (whole.Ahead().size() < MostAhead && bytes < MostBytesAhead && static_cast<size_t>(next) < FEntries.size()) {
+        const int index = next++;
+        std::shared_ptr<TInflateJob> job = ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(index)]);
+        if (!job) continue;
+        bytes += static_cast<int64_t>(job->InputBytes) + job->Size;
+        whole.Ahead().push_back({index, job});
+        jobs.push_back(std::move(job));
+    }
+    whole.Inflater().Submit(std::move(jobs));
 }
 
 // A member's data read whole for the inflater, or nothing when the member cannot take the
