@@ -629,3 +629,52 @@ TEST_F(ExtractAll, WithoutAProgressHandlerMembersComeOutAsWithOne)
         }
     }
 }
+
+// Many members are read ahead in batches, and a large one alone: every kind of member, in an
+// archive long enough for several batches, must come out as the chunked copy makes it, up
+// to the damaged member where both stop.
+TEST_F(ExtractAll, AnArchiveOfManyMembersComesOutAsWithAProgressHandler)
+{
+    std::vector<BrokenMember> kinds;
+    for (const char* what : {"sound deflated", "sound stored", "small window", "deflated, wrong CRC",
+                             "wrong Adler-32 at the end", "stream ends before the size"})
+        for (const BrokenMember& member : AnyMembers())
+            if (std::string(member.what) == what) kinds.push_back(member);
+    ASSERT_EQ(kinds.size(), 6u);
+    for (const bool checkCrc : {false, true}) {
+        Outcome outcomes[2];
+        for (const bool watched : {false, true}) {
+            std::filesystem::remove_all(C("out"));
+            ArchiveBuilder builder;
+            std::vector<std::string> names;
+            for (int i = 0; i < 40; ++i) {
+                const std::string name = "m" + std::to_string(i) + ".bin";
+                names.push_back(name);
+                if (i == 20) {
+                    builder.AddDeflated(name, Pattern(9 << 20), 1);
+                } else if (i % 3 == 0) {
+                    builder.AddStored(name, Pattern(1000 + static_cast<size_t>(i)));
+                } else if (i < 34) {
+                    builder.AddDeflated(name, Pattern(2000 + 100 * static_cast<size_t>(i)));
+                } else {
+                    // The sound kinds come out whole; the first broken one ends the extraction.
+                    const BrokenMember& kind = kinds[static_cast<size_t>(i - 34)];
+                    Record record = kind.record;
+                    record.name = name;
+                    record.offset = builder.AddData(kind.data);
+                    builder.AddRecord(record);
+                }
+            }
+            Open(builder);
+            archive.SetCheckCRC(checkCrc);
+            Outcome& o = outcomes[watched];
+            if (!watched) archive.OnProgress = nullptr;
+            archive.OnFileExtracted = [&](const std::string& name) { o.extracted.push_back(name); };
+            o.error = MessageOf([&] { archive.ExtractAll("c:\\out\\"); });
+            for (const std::string& name : names)
+                o.files.emplace_back(name, Exists("out/" + name) ? Read("out/" + name) : "(none)");
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]) << (checkCrc ? "CRC checked" : "");
+        EXPECT_EQ(outcomes[0].extracted.size(), checkCrc ? 37u : 38u);
+    }
+}
