@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "platform/core/Exception.h"
@@ -46,9 +48,34 @@ uint64_t AvailableMemory()
 
 uint64_t SetMemoryCeiling(uint64_t bytes) { return Ceiling.exchange(bytes); }
 
+// Reading the machine's figure costs tens of microseconds, and a picture of many frames
+// checks a few buffers a frame. A reading therefore serves the checks that follow it for a
+// short while, less what those checks have granted; a check it would refuse reads the
+// machine again, so a refusal is always decided on a fresh figure.
+struct TRecentReading {
+    std::mutex Lock;
+    std::chrono::steady_clock::time_point At{};
+    uint64_t Machine = 0;
+    uint64_t Granted = 0;
+    bool Valid = false;
+};
+constexpr std::chrono::milliseconds ReadingLife{100};
+
 void ReserveCheck(uint64_t bytes, const char* /*what*/)
 {
-    if (Refused(bytes, AvailableMemory())) throw EOutOfMemory("Out of memory");
+    static TRecentReading recent;
+    const std::lock_guard guard(recent.Lock);
+    const auto now = std::chrono::steady_clock::now();
+    const auto left = [&] { return recent.Machine - std::min(recent.Granted, recent.Machine); };
+    if (!recent.Valid || now - recent.At > ReadingLife || bytes > left()) {
+        recent.Machine = MachineMemory();
+        recent.At = now;
+        recent.Granted = 0;
+        recent.Valid = true;
+    }
+    const uint64_t ceiling = Ceiling.load();
+    if (Refused(bytes, ceiling == 0 ? left() : std::min(left(), ceiling))) throw EOutOfMemory("Out of memory");
+    recent.Granted += bytes;
 }
 
 TMemoryTotal::TMemoryTotal() : FLimit(AvailableMemory()) {}
