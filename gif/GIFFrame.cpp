@@ -104,17 +104,20 @@ void TGIFFrame::BuildBitmaps(TStream& stream)
         SavedMask->SetMonochrome(true);
         SavedMask->SetSize(Width, Height);
     }
-    TMemoryStream pixels;
-    std::unique_ptr<TMemoryStream> maskRows;
+    // The load's own row streams, emptied: their bytes read as zero, as fresh ones would.
+    TMemoryStream& pixels = *Image->FDecodingRows;
+    pixels.SetSize(0);
+    TMemoryStream* maskRows = nullptr;
     if (Transparent) {
-        maskRows = std::make_unique<TMemoryStream>();
+        maskRows = Image->FDecodingMaskRows.get();
+        maskRows->SetSize(0);
         Mask = std::make_unique<TBitmap>();
     }
     auto header = std::make_unique<TDibHeader>();
     // Rows report progress only while a handler listens, as found when the decode starts.
     std::function<void()> progress;
     if (Image->OnProgress) progress = [image = Image] { image->Progress(); };
-    DecodeImageData(Shape(), stream, pixels, maskRows.get(), progress);
+    DecodeImageData(Shape(), stream, pixels, maskRows, progress);
 
     // Without a table of its own, a frame gets as many colours as the largest table seen
     // so far, entries past the global table's end included.

@@ -95,7 +95,9 @@ const TClassInfo& TGIFImage::ClassInfo() const { return StaticClassInfo(); }
 TGIFImage::TGIFImage(TComponent* owner)
     : TGraphicControl(owner),
       FDataStream(std::make_unique<TMemoryStream>()),
-      FWorkStream(std::make_unique<TMemoryStream>())
+      FWorkStream(std::make_unique<TMemoryStream>()),
+      FDecodingRows(std::make_unique<TMemoryStream>()),
+      FDecodingMaskRows(std::make_unique<TMemoryStream>())
 {
     SetBounds(Left(), Top(), 105, 105);
     FControlStyle &= ~csOpaque;

@@ -238,6 +238,11 @@ private:
     int32_t FIteration = 0;
     bool FFirstTick = false;
     std::unique_ptr<TMemoryStream> FWorkStream;
+    // The rows of the frame being decoded, kept from frame to frame of one load (emptied, not
+    // released) so that each frame does not map and fault in fresh memory of its own; the
+    // load's end releases them.
+    std::unique_ptr<TMemoryStream> FDecodingRows;
+    std::unique_ptr<TMemoryStream> FDecodingMaskRows;
     bool FKeepOnProcessing = false;
     // False from the moment destruction begins: a step whose event handler released the
     // control stops there. Main thread only.

@@ -11,6 +11,8 @@
 // the end of the stream, keeping what was read.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
@@ -30,16 +32,19 @@ int32_t MulDiv(int64_t number, int64_t numerator, int64_t denominator)
     return static_cast<int32_t>((2 * number * numerator + denominator) / (2 * denominator));
 }
 
-// Empties WorkStream on every way out of a parse.
+// Releases the streams a parse works in on every way out of it.
 class TWorkStreamEmptier {
 public:
-    explicit TWorkStreamEmptier(TMemoryStream& stream) : FStream(stream) {}
-    ~TWorkStreamEmptier() { FStream.Clear(); }
+    explicit TWorkStreamEmptier(std::initializer_list<TMemoryStream*> streams) : FStreams(streams) {}
+    ~TWorkStreamEmptier()
+    {
+        for (TMemoryStream* stream : FStreams) stream->Clear();
+    }
     TWorkStreamEmptier(const TWorkStreamEmptier&) = delete;
     TWorkStreamEmptier& operator=(const TWorkStreamEmptier&) = delete;
 
 private:
-    TMemoryStream& FStream;
+    std::vector<TMemoryStream*> FStreams;
 };
 
 }  // namespace
@@ -111,7 +116,7 @@ bool TGIFImage::ParseStream()
     FControlExtension = {};
     FDataStream->LoadFromStream(*FWorkStream);
     if (FWorkStream->Size() == 0) return false;
-    TWorkStreamEmptier emptier(*FWorkStream);
+    TWorkStreamEmptier emptier({FWorkStream.get(), FDecodingRows.get(), FDecodingMaskRows.get()});
     FWorkStream->SetPosition(0);
     if (!ReadHeader()) return false;
     ReadScreenDescriptor();
