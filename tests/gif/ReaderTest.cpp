@@ -20,6 +20,22 @@ const Bytes Pixel{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00};  // image at 0,0, 1 x 1, 
 Bytes OnePixel(int index = 0) { return Concat({Pixel, LiteralImageData(2, {index})}); }
 }  // namespace
 
+// Frames are decoded one after another into the same rows: what a frame's data does not
+// reach must read as index 0 and opaque, whatever the frame before it held there.
+TEST(Reader, AFrameCutShortIsZeroWhereItsDataEndsWhateverTheFrameBeforeHeld)
+{
+    const Bytes stream = Concat({Head("GIF89a", 4, 2),
+                                 Control(0x01, 10, 3), Image(0, 0, 4, 2, {3, 3, 3, 3, 3, 3, 3, 3}),
+                                 Control(0x01, 10, 3), Image(0, 0, 4, 2, {1, 2}),
+                                 Trailer});
+    TGIFImage image(nullptr);
+    ASSERT_TRUE(Load(image, stream));
+    ASSERT_EQ(image.FrameCount(), 2);
+    EXPECT_EQ(MaskBits(*image.Frames(1)), (std::vector<uint8_t>(8, 1)));
+    EXPECT_EQ(Indices(*image.Frames(2)), (std::vector<uint8_t>{1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(MaskBits(*image.Frames(2)), (std::vector<uint8_t>(8, 0)));
+}
+
 TEST(Reader, ReadsFramesAndTheirFields)
 {
     const Bytes stream = Concat({Head("GIF89a", 4, 3),
