@@ -122,6 +122,9 @@ bool TGIFImage::ParseStream()
     ReadScreenDescriptor();
     CheckPictureFits();
     if (!ReadBlocksUntilEnd()) return false;
+    // Every frame is decoded: the rows go before the composites come.
+    FDecodingRows->Clear();
+    FDecodingMaskRows->Clear();
     Progress();
     FinishParse();
     return true;
