@@ -56,7 +56,7 @@ constexpr size_t RefillAhead = 4;
 
 // What a member may be read whole from: its data cannot reach past the next member's data or
 // the file list, however the members lie; the inflater, made once for all members; and the
-// job of the member after the one being written, handed over ahead.
+// members read ahead of the one being written, handed to it already.
 class TZLBArchive::TWholeMembers {
 public:
     TWholeMembers(const std::vector<std::unique_ptr<TArchiveFileEntry>>& entries, const TArchiveTrailer& trailer,
