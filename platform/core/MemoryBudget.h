@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Raises EOutOfMemory("Out of memory") when bytes is 2^31 or more, or more than the machine
-// can give now. what names the buffer for whoever reads the code at the call site.
+// can give now: a reading of at most 100 ms ago less what the checks since have granted, and
+// a fresh reading before any refusal. what names the buffer for whoever reads the code at
+// the call site.
 void ReserveCheck(uint64_t bytes, const char* what);
 
 // The memory the machine can give now: MemAvailable of /proc/meminfo, else physical memory,
