@@ -81,8 +81,9 @@ void TMemberInflater::Inflate(TInflateJob& job)
         job.Sound = true;
     } else {
         size_t used = 0, made = 0;
-        const libdeflate_result result = libdeflate_zlib_decompress_ex(
-            FDecompressor.get(), job.Input.get(), job.InputBytes, job.Output.get(), static_cast<size_t>(job.Size), &used, &made);
+        const libdeflate_result result =
+            libdeflate_zlib_decompress_ex(FDecompressor.get(), job.Input.get(), job.InputBytes, job.Output.get(),
+                                          static_cast<size_t>(job.Size), &used, &made);
         job.Sound = result == LIBDEFLATE_SUCCESS && made == static_cast<size_t>(job.Size);
     }
     if (job.Sound && job.WantCrc) {

@@ -99,9 +99,8 @@ private:
     void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
     bool WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                           TStream& target);
-    void ReadAhead(TWholeMembers& whole, TStream& file);
     std::shared_ptr<TInflateJob> ReadWholeMember(TWholeMembers& whole, TStream& file,
-                                                        const TArchiveFileEntry& entry) const;
+                                                 const TArchiveFileEntry& entry) const;
     std::string MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const;
     void BeginProgress(TProgressKind kind, const std::string& message, int32_t total);
     void EndProgress();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,14 +81,27 @@ public:
         return after == FStarts.end() ? FDataEnd : std::min<int64_t>(*after, FDataEnd);
     }
 
-    // The members read ahead and handed to the inflater, in member order.
-    struct TAhead {
-        int Index;
-        std::shared_ptr<TInflateJob> Job;
-    };
-    std::deque<TAhead>& Ahead() { return FAhead; }
-    // The first member not yet considered for reading ahead.
-    int& NextToRead() { return FNextToRead; }
+    // Reads the members from first on that are not read yet, through read (null for one
+    // that cannot take the quick way), up to MostAhead of them and MostBytesAhead of buffers,
+    // and hands them to the inflater together: its thread then wakes once for the lot rather
+    // than once a member. Nothing is read while more than RefillAhead are still waiting.
+    void ReadAhead(int first, int count, const std::function<std::shared_ptr<TInflateJob>(int)>& read)
+    {
+        FNextToRead = std::max(FNextToRead, first);
+        if (FAhead.size() > RefillAhead) return;
+        std::vector<std::shared_ptr<TInflateJob>> jobs;
+        int64_t bytes = 0;
+        for (const TAhead& ahead : FAhead) bytes += static_cast<int64_t>(ahead.Job->InputBytes) + ahead.Job->Size;
+        while (FAhead.size() < MostAhead && bytes < MostBytesAhead && FNextToRead < count) {
+            const int index = FNextToRead++;
+            std::shared_ptr<TInflateJob> job = read(index);
+            if (!job) continue;
+            bytes += static_cast<int64_t>(job->InputBytes) + job->Size;
+            FAhead.push_back({index, job});
+            jobs.push_back(std::move(job));
+        }
+        FInflater.Submit(std::move(jobs));
+    }
 
     // The job read ahead for member index, when it was made for the entry as it is now; jobs
     // of members before it, and one made for another entry, are dropped.
@@ -107,6 +121,12 @@ private:
     std::vector<int64_t> FStarts;
     int64_t FDataEnd = 0;
     int64_t FArchiveSize = 0;
+    // The members read ahead and handed to the inflater, in member order, and where reading
+    // ahead goes on from: every member before it has been read ahead or taken its turn.
+    struct TAhead {
+        int Index;
+        std::shared_ptr<TInflateJob> Job;
+    };
     std::deque<TAhead> FAhead;
     int FNextToRead = 0;
 };
@@ -234,8 +254,9 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         if (!job) return false;
         whole.Inflater().Submit({job});
     }
-    whole.NextToRead() = std::max(whole.NextToRead(), index + 1);
-    if (whole.Ahead().size() <= RefillAhead) ReadAhead(whole, file);
+    whole.ReadAhead(index + 1, static_cast<int>(FEntries.size()), [&](int next) {
+        return ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(next)]);
+    });
     whole.Inflater().Wait(*job);
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
@@ -251,26 +272,6 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         if (crc != entry.FileCRC) throw CorruptMember(index);
     }
     return true;
-}
-
-// Reads the members after those read ahead, up to MostAhead of them and MostBytesAhead of
-// buffers, and hands them over together: the inflater then wakes once for the lot rather
-// than once a member.
-void TZLBArchive::ReadAhead(TWholeMembers& whole, TStream& file)
-{
-    std::vector<std::shared_ptr<TInflateJob>> jobs;
-    int64_t bytes = 0;
-    for (const auto& ahead : whole.Ahead()) bytes += static_cast<int64_t>(ahead.Job->InputBytes) + ahead.Job->Size;
-    int& next = whole.NextToRead();
-    while (whole.Ahead().size() < MostAhead && bytes < MostBytesAhead && static_cast<size_t>(next) < FEntries.size()) {
-        const int index = next++;
-        std::shared_ptr<TInflateJob> job = ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(index)]);
-        if (!job) continue;
-        bytes += static_cast<int64_t>(job->InputBytes) + job->Size;
-        whole.Ahead().push_back({index, job});
-        jobs.push_back(std::move(job));
-    }
-    whole.Inflater().Submit(std::move(jobs));
 }
 
 // A member's data read whole for the inflater, or nothing when the member cannot take the

@@ -11,13 +11,12 @@
 // the end of the stream, keeping what was read.
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
-#include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/MemoryStream.h"
 
@@ -31,21 +30,6 @@ int32_t MulDiv(int64_t number, int64_t numerator, int64_t denominator)
     if (denominator == 0) return -1;
     return static_cast<int32_t>((2 * number * numerator + denominator) / (2 * denominator));
 }
-
-// Releases the streams a parse works in on every way out of it.
-class TWorkStreamEmptier {
-public:
-    explicit TWorkStreamEmptier(std::initializer_list<TMemoryStream*> streams) : FStreams(streams) {}
-    ~TWorkStreamEmptier()
-    {
-        for (TMemoryStream* stream : FStreams) stream->Clear();
-    }
-    TWorkStreamEmptier(const TWorkStreamEmptier&) = delete;
-    TWorkStreamEmptier& operator=(const TWorkStreamEmptier&) = delete;
-
-private:
-    std::vector<TMemoryStream*> FStreams;
-};
 
 }  // namespace
 
@@ -116,15 +100,21 @@ bool TGIFImage::ParseStream()
     FControlExtension = {};
     FDataStream->LoadFromStream(*FWorkStream);
     if (FWorkStream->Size() == 0) return false;
-    TWorkStreamEmptier emptier({FWorkStream.get(), FDecodingRows.get(), FDecodingMaskRows.get()});
+    const auto releaseRows = [this] {
+        FDecodingRows->Clear();
+        FDecodingMaskRows->Clear();
+    };
+    // The streams a parse works in are released on every way out of it.
+    TScopeExit emptier([this, releaseRows] {
+        FWorkStream->Clear();
+        releaseRows();
+    });
     FWorkStream->SetPosition(0);
     if (!ReadHeader()) return false;
     ReadScreenDescriptor();
     CheckPictureFits();
     if (!ReadBlocksUntilEnd()) return false;
-    // Every frame is decoded: the rows go before the composites come.
-    FDecodingRows->Clear();
-    FDecodingMaskRows->Clear();
+    releaseRows();  // every frame is decoded: the rows go before the composites come
     Progress();
     FinishParse();
     return true;

@@ -11,8 +11,9 @@
 // time (user + system, which the other users of the machine disturb less), their spread, and
 // the largest peak resident size. For GIF loading the ratio is also given net of each
 // harness's own start (the same program run with no file), which a saver that loads many
-// pictures in one process pays once. A peer that is absent (its harness unbuilt or its program missing) gets
-// a line saying so, and the other ratios are printed. Rounds: 9, or the first argument.
+// pictures in one process pays once. A peer that is absent (its harness unbuilt or its
+// program missing) gets a line saying so, and the other ratios are printed. Rounds: 9, or the
+// first argument.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -54,7 +54,8 @@ namespace {
 
 long AllocatedKiB()
 {
-    return __sanitizer_get_current_allocated_bytes ? static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024) : -1;
+    if (!__sanitizer_get_current_allocated_bytes) return -1;
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 }
 
 // The largest growth after the first pass, in per cent of the first pass's figure.
@@ -101,7 +102,8 @@ TResidentParts ResidentParts()
         const unsigned long long start = std::strtoull(line.c_str(), nullptr, 16);
         const bool shadow = (start >= LowShadowStart && start < LowShadowEnd) ||
                             (start >= HighShadowStart && start < HighShadowEnd);
-        part = shadow ? &parts.Shadow : start >= AllocatorStart && start < AllocatorEnd ? &parts.Allocator : &parts.Other;
+        const bool allocator = start >= AllocatorStart && start < AllocatorEnd;
+        part = shadow ? &parts.Shadow : allocator ? &parts.Allocator : &parts.Other;
     }
     return parts;
 }

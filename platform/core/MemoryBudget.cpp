@@ -37,16 +37,13 @@ uint64_t MachineMemory()
 }
 
 bool Refused(uint64_t bytes, uint64_t available) { return bytes >= LargestBuffer || bytes > available; }
-}  // namespace
 
-uint64_t AvailableMemory()
+// What the machine's figure allows while a ceiling is set.
+uint64_t UnderCeiling(uint64_t machine)
 {
-    const uint64_t machine = MachineMemory();
     const uint64_t ceiling = Ceiling.load();
     return ceiling == 0 ? machine : std::min(machine, ceiling);
 }
-
-uint64_t SetMemoryCeiling(uint64_t bytes) { return Ceiling.exchange(bytes); }
 
 // Reading the machine's figure costs tens of microseconds, and a picture of many frames
 // checks a few buffers a frame. A reading therefore serves the checks that follow it for a
@@ -60,6 +57,11 @@ struct TRecentReading {
     bool Valid = false;
 };
 constexpr std::chrono::milliseconds ReadingLife{100};
+}  // namespace
+
+uint64_t AvailableMemory() { return UnderCeiling(MachineMemory()); }
+
+uint64_t SetMemoryCeiling(uint64_t bytes) { return Ceiling.exchange(bytes); }
 
 void ReserveCheck(uint64_t bytes, const char* /*what*/)
 {
@@ -73,8 +75,7 @@ void ReserveCheck(uint64_t bytes, const char* /*what*/)
         recent.Granted = 0;
         recent.Valid = true;
     }
-    const uint64_t ceiling = Ceiling.load();
-    if (Refused(bytes, ceiling == 0 ? left() : std::min(left(), ceiling))) throw EOutOfMemory("Out of memory");
+    if (Refused(bytes, UnderCeiling(left()))) throw EOutOfMemory("Out of memory");
     recent.Granted += bytes;
 }
 

@@ -161,25 +161,22 @@ fs::path Locate(const ParsedPath& parsed)
     // look-up then stands for a look-up of each part.
     std::string current = parsed.root;
     size_t first = 0;
-    bool lastMissing = false;
     if (count > 0) {
-        std::string whole = JoinFirst(parsed, count);
+        std::string parent = JoinFirst(parsed, count - 1);
+        const std::string whole = Join(parent, components.back());
         if (EntryExists(whole)) return fs::path(whole);
-        lastMissing = true;
-        if (count > 1) {
-            std::string parent = JoinFirst(parsed, count - 1);
-            if (EntryExists(parent)) {
-                current = std::move(parent);
-                first = count - 1;
-            }
+        if (count > 1 && EntryExists(parent)) {
+            current = std::move(parent);
+            first = count - 1;
         }
     }
+    // From here on the whole path as written is known to be missing.
     bool found = true;
     bool asWritten = true;  // current is the path as written so far
     for (size_t i = first; i < count; ++i) {
         const std::string& component = components[i];
         std::string exact = Join(current, component);
-        if (found && ((lastMissing && asWritten && i + 1 == count) || !EntryExists(exact))) {
+        if (found && ((asWritten && i + 1 == count) || !EntryExists(exact))) {
             if (auto match = FindIgnoringCase(current, component)) {
                 current = Join(current, *match);
                 asWritten = asWritten && *match == component;

@@ -428,7 +428,8 @@ TEST_F(ExtractAll, WhatAHandlerChangesHoldsForTheNextMemberWithoutAProgressHandl
     const TChangeCase cases[] = {
         {"CRC checking turned on, sound", false, true, checkOn, "no error", false},
         {"CRC checking turned on, wrong CRC", false, false, checkOn, "File (1) is corrupt", false},
-        {"CRC checking turned off", true, false, [](TZLBArchive& a, Lines&) { a.SetCheckCRC(false); }, "no error", false},
+        {"CRC checking turned off", true, false, [](TZLBArchive& a, Lines&) { a.SetCheckCRC(false); }, "no error",
+         false},
         {"a progress handler assigned", false, true,
          [](TZLBArchive& a, Lines& lines) {
              a.OnProgress = [&lines](const std::string& msg, int) { lines.push_back("progress " + msg); };
