@@ -89,8 +89,8 @@ void TPicture::LoadFromFile(const std::string& fileName)
 {
     std::string extension = ExtractFileExt(fileName);
     if (!extension.empty()) extension.erase(0, 1);
-    extension = LowerCase(extension);
-    TGraphicFactory factory = FactoryForExtension(extension);
+    // Looked up in any letter case, but named as the slide list wrote it.
+    TGraphicFactory factory = FactoryForExtension(LowerCase(extension));
     if (!factory) throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
     std::unique_ptr<TGraphic> graphic = factory();
     graphic->LoadFromFile(fileName);

@@ -33,9 +33,12 @@ void ExpectUnknownExtension(const std::string& fileName, const std::string& mess
 
 TEST(Picture, UnknownExtensionsAreRefusedBeforeTheFileIsOpened)
 {
-    // None of these files exists: the extension decides first.
-    ExpectUnknownExtension("c:\\nowhere\\slide.XYZ", "Unknown picture file extension (.xyz)");
-    ExpectUnknownExtension("c:\\nowhere\\slide.tar.Gz", "Unknown picture file extension (.gz)");
+    // None of these files exists: the extension decides first, and the message names it
+    // in the letter case of the path.
+    ExpectUnknownExtension("c:\\nowhere\\slide.XYZ", "Unknown picture file extension (.XYZ)");
+    ExpectUnknownExtension("c:\\nowhere\\x.PNG", "Unknown picture file extension (.PNG)");
+    ExpectUnknownExtension("c:\\nowhere\\slide.tar.Gz", "Unknown picture file extension (.Gz)");
+    ExpectUnknownExtension("c:\\nowhere\\slide.png", "Unknown picture file extension (.png)");
     ExpectUnknownExtension("c:\\nowhere\\slide", "Unknown picture file extension (.)");
 }
 
