@@ -6,8 +6,8 @@
 //   Pillow   the second image composed, as PNG
 //   giflib   raw RGB of the screen after the last image
 // A reference frame stands for our step at the last image it holds. Where a reference is
-// transparent, our composite may be transparent too or, in a picture without transparency,
-// black: the control never shows the file's background colour. The references clip to the
+// transparent, our composite may be transparent too or, in a picture whose first frame is
+// opaque (drawn without its mask), black: the control never shows the file's background colour. The references clip to the
 // logical screen and ours grows to hold every frame, so only the screen is compared.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -273,7 +273,7 @@ std::string Hex(const uint8_t* p)
 }
 
 // The first pixel where ours cannot stand for the reference, or "".
-std::string FirstMismatch(const TRgbaPicture& ours, const TRgbaPicture& reference, bool oursHasTransparency)
+std::string FirstMismatch(const TRgbaPicture& ours, const TRgbaPicture& reference, bool oursMasked)
 {
     if (ours.Width < reference.Width || ours.Height < reference.Height)
         return "size " + std::to_string(ours.Width) + "x" + std::to_string(ours.Height) + " vs " +
@@ -287,7 +287,7 @@ std::string FirstMismatch(const TRgbaPicture& ours, const TRgbaPicture& referenc
             if (b[3] == 255)
                 same = a[3] == 255 && std::equal(a, a + 3, b);
             else if (b[3] == 0)
-                same = (a[3] == 0 && oursBlack) || (!oursHasTransparency && a[3] == 255 && oursBlack);
+                same = (a[3] == 0 && oursBlack) || (!oursMasked && a[3] == 255 && oursBlack);
             if (!same)
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): ours " + Hex(a) + ", reference " +
                        Hex(b);
@@ -314,7 +314,7 @@ std::string Difference(const TReference& reference)
         TRgbaPicture expected;
         if (!ReadFrame(reference, reference.Frames[k], expected)) return "unreadable " + reference.Frames[k].File.string();
         const std::string mismatch =
-            FirstMismatch(composites[static_cast<size_t>(steps[k])], expected, image.HasTransparency());
+            FirstMismatch(composites[static_cast<size_t>(steps[k])], expected, image.Frames(1)->Transparent);
         if (!mismatch.empty())
             return "frame " + std::to_string(k) + " (step " + std::to_string(steps[k]) + ") " + mismatch;
     }

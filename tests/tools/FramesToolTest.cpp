@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Concat({HeadWithColors("GIF89a", 3, 1, Colors), Image(1, 0, 1, 1, {2}),
                             Frame(3, 10), Image(2, 0, 1, 1, {3}), Image(0, 0, 1, 1, {1}), Trailer}),
                     {{3, 1, {0, Green, 0}}, {3, 1, {0, Green, Blue}}, {3, 1, {Red, Green, 0}}}},
+        // Frame 1 is opaque, so the control draws the picture without its mask: what a
+        // later transparent frame or a cleared area leaves is the composite's black, shown
+        // opaque, although the picture has transparency.
+        TFramesCase{"OpaqueFirstFrameHidesLaterTransparency",
+                    Concat({HeadWithColors("GIF89a", 3, 1, Colors), Frame(2, 10), Image(0, 0, 2, 1, {1, 2}),
+                            Frame(1, 10, true, 0), Image(1, 0, 2, 1, {0, 3}), Trailer}),
+                    {{3, 1, {Red, Green, 0}}, {3, 1, {0, 0, Blue}}}},
         // A frame reaching past the logical screen widens the picture.
         TFramesCase{"FramePastTheScreen",
                     Concat({HeadWithColors("GIF87a", 1, 1, Colors), Image(0, 0, 1, 1, {1}),

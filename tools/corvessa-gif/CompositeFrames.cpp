@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gif/GIFFrame.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Surface.h"
@@ -16,7 +17,10 @@ TRgbaPicture CompositeRgba(const TGIFImage& image)
     TRgbaPicture picture;
     const TSurface* colours = image.CompositeImage() ? image.CompositeImage()->Surface() : nullptr;
     if (!colours) return picture;
-    const TSurface* mask = image.CompositeMask() ? image.CompositeMask()->Surface() : nullptr;
+    // The control draws the mask only when frame 1 is transparent; otherwise the places the
+    // mask leaves transparent show the composite's black, and so does the picture written.
+    const bool masked = image.FrameCount() > 0 && image.Frames(1)->Transparent;
+    const TSurface* mask = masked && image.CompositeMask() ? image.CompositeMask()->Surface() : nullptr;
     picture.Width = image.ImageWidth();
     picture.Height = image.ImageHeight();
     picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 4);

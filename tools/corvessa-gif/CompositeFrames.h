@@ -19,8 +19,9 @@ struct TRgbaPicture {
     std::vector<uint8_t> Pixels;
 };
 
-// The composite of ImageWidth x ImageHeight: colours from CompositeImage, alpha 0 where
-// CompositeMask is white and 255 elsewhere (everywhere when there is no mask).
+// The composite of ImageWidth x ImageHeight as the control draws it: colours from
+// CompositeImage, alpha 0 where CompositeMask is white and 255 elsewhere; 255 everywhere
+// when frame 1 is opaque, since the control then draws the colours alone.
 TRgbaPicture CompositeRgba(const GIFImage::TGIFImage& image);
 
 // Calls visit(step, composite) for step 1 to FrameCount of a loaded control: step 1 is the
