@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     try {
         SetCommandLine(argc, argv);
         Saver::RegisterClasses();
-        UseDisplayBackend();
+        UseDisplayBackend("corvessa");
         return RunProgram();
     } catch (const std::exception& error) {
         std::cerr << "corvessa: " << error.what() << '\n';

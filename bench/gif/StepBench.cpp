@@ -68,7 +68,7 @@ public:
             SetBackend(std::make_unique<THeadlessBackend>(TSize{1920, 1080}));
         } else {
             SetBackend(nullptr);
-            UseDisplayBackend();
+            UseDisplayBackend("step_bench");
         }
         InitApplication();
         FForm = new TForm(Application);

@@ -16,6 +16,13 @@ THeadlessBackend::THeadlessBackend(TSize screen, int bitsPerPixel)
 
 THeadlessBackend::~THeadlessBackend() = default;
 
+std::vector<TRect> THeadlessBackend::MonitorBounds()
+{
+    std::vector<TRect> monitors{Rect(0, 0, FScreen.cx, FScreen.cy)};
+    monitors.insert(monitors.end(), FOtherMonitors.begin(), FOtherMonitors.end());
+    return monitors;
+}
+
 void THeadlessBackend::Present(HWND, const TRect& rect)
 {
     ++FPresentCount;
@@ -144,6 +151,16 @@ void THeadlessBackend::Click(HWND window, int x, int y)
 {
     MouseDown(window, x, y);
     MouseUp(window, x, y);
+}
+
+void THeadlessBackend::MouseWheel(HWND window, int x, int y, int delta)
+{
+    TInputEvent e;
+    e.Kind = TInputEvent::MouseWheel;
+    e.Window = window;
+    e.Pos = Point(x, y);
+    e.WheelDelta = delta;
+    PostInput(e);
 }
 
 void THeadlessBackend::KeyStroke(uint16_t key, uint8_t ch, bool system)

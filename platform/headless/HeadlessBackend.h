@@ -37,6 +37,12 @@ public:
     ~THeadlessBackend() override;
 
     TSize ScreenSize() override { return FScreen; }
+    std::vector<TRect> MonitorBounds() override;
+    // Monitors beside the primary one (the screen), in screen coordinates.
+    void AddMonitor(const TRect& bounds) { FOtherMonitors.push_back(bounds); }
+    void ActivateWindow(HWND window) override { FActivated = window; }
+    // The window the display was last asked to activate (give the keyboard to).
+    HWND Activated() const { return FActivated; }
     int ScreenBitsPerPixel() override { return FBitsPerPixel; }
     void Present(HWND window, const TRect& rect) override;
     void CursorVisibilityChanged(bool visible) override;
@@ -61,6 +67,7 @@ public:
     void MouseDown(HWND window, int x, int y, int button = 0, bool doubleClick = false);
     void MouseUp(HWND window, int x, int y, int button = 0);
     void Click(HWND window, int x, int y);  // press and release
+    void MouseWheel(HWND window, int x, int y, int delta);
     // Key down, its character (when ch is not 0) and key up, as a keyboard delivers them.
     void KeyStroke(uint16_t key, uint8_t ch = 0, bool system = false);
     void RequestClose(HWND window);
@@ -79,6 +86,8 @@ public:
 
 private:
     TSize FScreen;
+    std::vector<TRect> FOtherMonitors;
+    HWND FActivated = nullptr;
     int FBitsPerPixel;
     bool FManualClock = false;
     TClock::time_point FManualNow;

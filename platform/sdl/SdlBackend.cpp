@@ -13,9 +13,11 @@
 #include "platform/core/Exception.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
+#include "platform/sdl/LostDisplay.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlX11Errors.h"
 #include "platform/sdl/TerminationSignals.h"
+#include "platform/sdl/WaylandConnection.h"
 #include "platform/sdl/XScreenSaverWindow.h"
 #include "platform/ui/Window.h"
 
@@ -192,6 +194,7 @@ TSdlBackend::TSdlBackend()
     if (CatchTerminationSignals()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TolerateSendsToDestroyedWindows();
     OpenDisplay();
+    EndOnLostX11Connection();
     try {
         const char* driver = SDL_GetCurrentVideoDriver();
         PreferDriverWindowSurface(driver ? driver : "");
@@ -248,6 +251,37 @@ TSize TSdlBackend::ScreenSize()
     return TSize{r.w, r.h};
 }
 
+std::string TSdlBackend::WaylandConnectionLost()
+{
+    SDL_Window* any = FWakeReceiver ? FWakeReceiver.get() : nullptr;
+    for (const auto& [hwnd, native] : FWindows)
+        if (!any) any = native->Window;
+    return ::WaylandConnectionLost(any);
+}
+
+std::vector<TRect> TSdlBackend::MonitorBounds()
+{
+    if (FLentSize) return {Rect(0, 0, FLentSize->cx, FLentSize->cy)};
+    const TPoint origin = PrimaryOrigin();
+    std::vector<TRect> monitors;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) != 0) Fail("Cannot read the screen size");
+        monitors.push_back(Rect(r.x - origin.X, r.y - origin.Y, r.x - origin.X + r.w, r.y - origin.Y + r.h));
+    }
+    if (monitors.empty()) Fail("Cannot read the screen size");
+    return monitors;
+}
+
+TPoint TSdlBackend::PrimaryOrigin()
+{
+    // SDL counts the primary monitor first, wherever the desktop places it.
+    SDL_Rect r;
+    if (FLentSize || SDL_GetDisplayBounds(0, &r) != 0) return Point(0, 0);
+    return Point(r.x, r.y);
+}
+
 TSdlBackend::TNative* TSdlBackend::NativeOf(HWND window)
 {
     auto it = FWindows.find(window);
@@ -288,7 +322,9 @@ void TSdlBackend::CreateNative(HWND window)
     if (p.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     auto native = std::make_unique<TNative>();
     const TRect b = p.Bounds;
-    native->Window = SDL_CreateWindow(p.Caption.c_str(), b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1), flags);
+    const TPoint origin = PrimaryOrigin();
+    native->Window = SDL_CreateWindow(p.Caption.c_str(), b.Left + origin.X, b.Top + origin.Y, std::max(b.Width(), 1),
+                                      std::max(b.Height(), 1), flags);
     if (!native->Window) Fail("Cannot create a window");
     native->Id = SDL_GetWindowID(native->Window);
     FWindows[window] = std::move(native);
@@ -309,7 +345,8 @@ void TSdlBackend::WindowChanged(HWND window)
     const TRect b = p.Bounds;
     SDL_SetWindowTitle(native->Window, p.Caption.c_str());
     SDL_SetWindowSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
-    SDL_SetWindowPosition(native->Window, b.Left, b.Top);
+    const TPoint origin = PrimaryOrigin();
+    SDL_SetWindowPosition(native->Window, b.Left + origin.X, b.Top + origin.Y);
     SDL_SetWindowAlwaysOnTop(native->Window, p.Topmost ? SDL_TRUE : SDL_FALSE);
     if (p.Frame != TWindowFrame::Sizeable) {
         // A fixed frame: the window manager gets equal minimum and maximum sizes, so it
@@ -318,10 +355,11 @@ void TSdlBackend::WindowChanged(HWND window)
         SDL_SetWindowMaximumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }
     // Wayland lets no window place itself or stay above the desktop's panels, nor do the X
-    // window managers of some desktops: a window without a frame that covers the whole
-    // screen asks to be full screen.
-    const TSize screen = ScreenSize();
-    const bool covers = p.Frame == TWindowFrame::None && b == Rect(0, 0, screen.cx, screen.cy);
+    // window managers of some desktops: a window without a frame that covers a whole
+    // monitor asks to be full screen on it.
+    const std::vector<TRect> monitors = MonitorBounds();
+    const bool covers =
+        p.Frame == TWindowFrame::None && std::find(monitors.begin(), monitors.end(), b) != monitors.end();
     SDL_SetWindowFullscreen(native->Window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (window->Visible) {
         SDL_ShowWindow(native->Window);
@@ -403,6 +441,20 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             e.Shift = ShiftOf(SDL_GetModState());
             Pending().push_back(e);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (IsLent(ev.wheel.windowID) || (ev.wheel.y == 0 && ev.wheel.x == 0)) break;
+            e.Kind = TInputEvent::MouseWheel;
+            e.Window = WindowOfId(ev.wheel.windowID);
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            e.Pos = Point(x, y);
+            // A sideways turn counts as a turn too.
+            const int notches = ev.wheel.y != 0 ? ev.wheel.y : ev.wheel.x;
+            e.WheelDelta = (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches) * 120;
+            e.Shift = ShiftOf(SDL_GetModState());
+            Pending().push_back(e);
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (IsLent(ev.key.windowID)) break;
@@ -433,6 +485,8 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             }
             break;
         case SDL_QUIT:
+            // SDL's Wayland driver asks to quit when its compositor has gone.
+            if (const std::string lost = WaylandConnectionLost(); !lost.empty()) EndForLostDisplay(lost);
             e.Kind = TInputEvent::TerminateRequest;
             Pending().push_back(e);
             break;
@@ -493,4 +547,8 @@ namespace {
 std::unique_ptr<TBackend> MakeSdlBackend() { return std::make_unique<TSdlBackend>(); }
 }  // namespace
 
-void UseDisplayBackend() { SetDefaultBackendFactory(MakeSdlBackend); }
+void UseDisplayBackend(const std::string& programName)
+{
+    SetLostDisplayProgramName(programName);
+    SetDefaultBackendFactory(MakeSdlBackend);
+}

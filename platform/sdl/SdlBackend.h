@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ui/Backend.h"
 
@@ -21,6 +22,7 @@ public:
     ~TSdlBackend() override;
 
     TSize ScreenSize() override;
+    std::vector<TRect> MonitorBounds() override;
     void WindowChanged(HWND window) override;
     void WindowDestroyed(HWND window) override;
     void Present(HWND window, const TRect& rect) override;
@@ -37,6 +39,11 @@ private:
         void operator()(SDL_Window* window) const;
     };
     TNative* NativeOf(HWND window);
+    // Why the Wayland compositor's connection broke, or "" while it holds (or on X11).
+    std::string WaylandConnectionLost();
+    // Where the primary monitor's top-left corner lies on the display: the origin of the
+    // window system's screen coordinates.
+    TPoint PrimaryOrigin();
     HWND WindowOfId(uint32_t id) const;
     bool IsLent(uint32_t id) const;
     void CreateNative(HWND window);

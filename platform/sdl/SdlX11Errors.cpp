@@ -5,9 +5,35 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/LostDisplay.h"
+
 namespace {
 
 XErrorHandler gPrevious = nullptr;
+
+// The same copy of Xlib that SDL's driver loads, held for the whole run so that handlers
+// stay in a loaded library; the program needs no link to Xlib of its own.
+void* Xlib()
+{
+    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    return xlib;
+}
+
+int EndOnIoError(Display* display)
+{
+    const int error = errno;
+    const char* name = display ? DisplayString(display) : nullptr;
+    const std::string server = std::string("the X server") + (name && *name ? std::string(" ") + name : "");
+    // A server that went away shows as the end of the connection or a broken pipe; errno
+    // may also still hold what an interrupted wait left there.
+    if (error == 0 || error == EPIPE || error == EAGAIN || error == ECONNRESET || error == EINTR)
+        EndForLostDisplay(server + " closed the connection");
+    EndForLostDisplay(server + ": " + std::strerror(error));
+}
 
 int IgnoreSendsToDestroyedWindows(Display* display, XErrorEvent* error)
 {
@@ -19,18 +45,23 @@ int IgnoreSendsToDestroyedWindows(Display* display, XErrorEvent* error)
 
 void TolerateSendsToDestroyedWindows()
 {
-    // The same copy of Xlib that SDL's driver loads later, held for the whole run so the
-    // handler stays in a loaded library; the program needs no link to Xlib of its own.
-    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!xlib) return;
-    auto set = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    if (!Xlib()) return;
+    auto set = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(Xlib(), "XSetErrorHandler"));
     if (!set) return;
     const XErrorHandler previous = set(IgnoreSendsToDestroyedWindows);
     if (previous != IgnoreSendsToDestroyedWindows) gPrevious = previous;
 }
 
+void EndOnLostX11Connection()
+{
+    if (!Xlib()) return;
+    auto set = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(Xlib(), "XSetIOErrorHandler"));
+    if (set) set(EndOnIoError);
+}
+
 #else
 
 void TolerateSendsToDestroyedWindows() {}
+void EndOnLostX11Connection() {}
 
 #endif

@@ -13,3 +13,7 @@
 // before it closes its connections, the handler it found in place when it started.
 // Without Xlib on the system this does nothing.
 void TolerateSendsToDestroyedWindows();
+
+// Ends the program through EndForLostDisplay (LostDisplay.h) when the connection to the X
+// server breaks, instead of Xlib's own end. Without Xlib on the system this does nothing.
+void EndOnLostX11Connection();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/ui/Messages.h"
@@ -20,12 +21,13 @@ using TClock = std::chrono::steady_clock;
 struct TInputEvent {
     // TerminateRequest: the program is asked from outside to end (a signal on a POSIX
     // system); it belongs to no window, and the application decides how to end.
-    enum TKind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, CloseRequest, Exposed, TerminateRequest };
+    enum TKind { MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, CloseRequest, Exposed, TerminateRequest };
     TKind Kind = MouseMove;
     HWND Window = nullptr;      // the top-level window the event belongs to
     TPoint Pos;                 // client coordinates, for mouse events
     int Button = 0;             // 0 left, 1 right, 2 middle
     bool DoubleClick = false;
+    int WheelDelta = 0;         // for MouseWheel: 120 a notch, positive away from the user
     uint16_t Key = 0;           // virtual-key code, for key events
     bool System = false;        // a key event with Alt held (or F10): a system key
     uint8_t Ch = 0;             // Windows-1252 byte, for Char
@@ -43,6 +45,14 @@ public:
 
     virtual TSize ScreenSize() = 0;
     virtual int ScreenBitsPerPixel() { return 32; }
+    // The bounds of every monitor, the primary first. Screen coordinates have their origin
+    // at the primary monitor's top-left corner, so the primary is (0, 0, ScreenSize()) and
+    // the others may lie at negative coordinates.
+    virtual std::vector<TRect> MonitorBounds()
+    {
+        const TSize screen = ScreenSize();
+        return {Rect(0, 0, screen.cx, screen.cy)};
+    }
 
     // The window system tells the backend about top-level windows; the backend reads the
     // window's bounds, style, caption and surface from the TWindow itself.
@@ -90,5 +100,7 @@ void SetDefaultBackendFactory(std::unique_ptr<TBackend> (*factory)());
 // can be reached, making it raises EOutOfResources "cannot open a display (REASON)"; a
 // driver that shows nothing is used only when the environment names it (SDL_VIDEODRIVER).
 // From its start the display backend also reports SIGINT, SIGTERM and SIGHUP as
-// TerminateRequest events instead of letting them end the process.
-void UseDisplayBackend();
+// TerminateRequest events instead of letting them end the process. When the display goes
+// away while the program runs, it ends at once with "PROGRAMNAME: lost the display (REASON)"
+// on stderr and status 1.
+void UseDisplayBackend(const std::string& programName);

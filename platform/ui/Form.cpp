@@ -46,6 +46,7 @@ const TClassInfo& TForm::StaticClassInfo()
         i.Add(EventProperty<TControl, TMouseEvent>("OnMouseDown", &TControl::OnMouseDown));
         i.Add(EventProperty<TControl, TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove));
         i.Add(EventProperty<TControl, TMouseEvent>("OnMouseUp", &TControl::OnMouseUp));
+        i.Add(EventProperty<TWinControl, TMouseWheelEvent>("OnMouseWheel", &TWinControl::OnMouseWheel));
         i.Add(EventProperty<TForm, TNotifyEvent>("OnResize", &TForm::OnResize));
         i.Add(EventProperty<TForm, TNotifyEvent>("OnShow", &TForm::OnShow));
         return i;

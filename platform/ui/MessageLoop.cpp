@@ -27,7 +27,9 @@ void Translate(const TInputEvent& e)
     WPARAM& buttons = State().MouseButtons;
     static constexpr WPARAM buttonFlag[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
     HWND target = e.Window;
-    if (e.Kind == TInputEvent::KeyDown || e.Kind == TInputEvent::KeyUp || e.Kind == TInputEvent::Char)
+    // The wheel, like the keys, turns for the window that has the focus.
+    if (e.Kind == TInputEvent::KeyDown || e.Kind == TInputEvent::KeyUp || e.Kind == TInputEvent::Char ||
+        e.Kind == TInputEvent::MouseWheel)
         target = GetFocus() ? GetFocus() : GetActiveWindow();
     TWindow* w = Find(target);
     if (!w) return;
@@ -55,6 +57,13 @@ void Translate(const TInputEvent& e)
         buttons &= ~buttonFlag[e.Button < 0 || e.Button > 2 ? 0 : e.Button];
         PostMessage(target, MouseMessage(e), keys(), pos);
         break;
+    case TInputEvent::MouseWheel: {
+        // The position is the pointer's on the screen, whichever window it is over.
+        const TRect over = Find(e.Window) ? GetWindowBounds(e.Window) : TRect{};
+        const WPARAM delta = static_cast<uint16_t>(static_cast<int16_t>(e.WheelDelta));
+        PostMessage(target, WM_MOUSEWHEEL, (delta << 16) | keys(), MakeLParam(over.Left + e.Pos.X, over.Top + e.Pos.Y));
+        break;
+    }
     case TInputEvent::KeyDown:
         PostMessage(target, e.System ? WM_SYSKEYDOWN : WM_KEYDOWN, e.Key, e.System ? (1 | (1 << 29)) : 1);
         break;

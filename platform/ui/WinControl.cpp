@@ -277,6 +277,12 @@ void TWinControl::WndProc(TMessage& message)
         KeyPress(key);
         return;
     }
+    case WM_MOUSEWHEEL: {
+        const int delta = static_cast<int16_t>((static_cast<uint32_t>(message.WParam) >> 16) & 0xFFFF);
+        const TPoint pos = Point(GetXLParam(message.LParam), GetYLParam(message.LParam));
+        message.Result = DoMouseWheel(KeysToShiftState(message.WParam & 0xFFFF), delta, pos) ? 1 : 0;
+        return;
+    }
     case WM_QUERYNEWPALETTE:
         message.Result = RealizeControlPalette();
         return;
@@ -308,4 +314,11 @@ void TWinControl::KeyUp(uint16_t& key, TShiftState shift)
 void TWinControl::KeyPress(char& key)
 {
     if (OnKeyPress) OnKeyPress(this, key);
+}
+
+bool TWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
+{
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    return handled;
 }

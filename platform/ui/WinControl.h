@@ -42,6 +42,8 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
+    // The wheel turns over the window that has the keyboard focus.
+    TMouseWheelEvent OnMouseWheel;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -59,6 +61,8 @@ protected:
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyUp(uint16_t& key, TShiftState shift);
     virtual void KeyPress(char& key);
+    // True when the turn was handled.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
     // The window procedure: every message of the window comes here; an error that leaves
     // a handler goes to the application's error handler.

@@ -302,8 +302,17 @@ bool IsWindowEnabled(HWND window)
 
 HWND SetFocus(HWND window)
 {
-    HWND previous = State().Focus;
-    if (Find(window)) State().Focus = window;
+    auto& state = State();
+    HWND previous = state.Focus;
+    TWindow* w = Find(window);
+    if (!w) return previous;
+    state.Focus = window;
+    // The display gave its focus to whichever window was activated last (a message box that
+    // has gone, say) and would keep it there.
+    if (w->Visible && state.Active != window) {
+        state.Active = window;
+        Backend().ActivateWindow(window);
+    }
     return previous;
 }
 
@@ -344,9 +353,12 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return screen.cx;
     case SM_CYSCREEN: return screen.cy;
+    case SM_CMONITORS: return static_cast<int>(MonitorBounds().size());
     default: return 0;
     }
 }
+
+std::vector<TRect> MonitorBounds() { return Backend().MonitorBounds(); }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> proc)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
@@ -88,6 +89,8 @@ int ReleaseDC(HWND window, HDC dc);
 bool EnableWindow(HWND window, bool enable);
 bool IsWindowEnabled(HWND window);
 
+// Gives window the keyboard focus; a window that is not the active one becomes active, in
+// the display's window system too, so that keys reach it there.
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();
@@ -105,9 +108,12 @@ void SetTimerLimit(size_t limit);
 // The cursor display counter: the cursor shows while it is 0 or more. Returns the new count.
 int ShowCursor(bool show);
 
-constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CXSCREEN = 0;   // the primary monitor's size
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CMONITORS = 80;
 int GetSystemMetrics(int index);
+// The bounds of every monitor in screen coordinates, the primary first, at (0, 0).
+std::vector<TRect> MonitorBounds();
 
 // Hidden message-only windows whose messages go to proc; DeallocateHWnd destroys them.
 HWND AllocateHWnd(std::function<void(TMessage&)> proc);

@@ -10,6 +10,6 @@
 int main(int argc, char** argv)
 {
     // Only play opens a window; the display starts when the first window needs it.
-    UseDisplayBackend();
+    UseDisplayBackend("corvessa-gif");
     return corvessa_gif::RunGifCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }
