@@ -1,12 +1,14 @@
 #include "shell/Program.h"
 
 #include <csignal>
+#include <iostream>
 
 #include "platform/core/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "shell/FrmInfo.h"
 #include "shell/SaverForm.h"
+#include "shell/ShowDiagnostics.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int RunProgram()
     Backend();
     AnswerTerminateRequests(mode);
     if (mode == TRunMode::Saver) {
+        SayShowTroubleTo(&std::cerr);
         Application->CreateForm(SaverForm);
         // Run by a screen-saver daemon, the show goes into the window the daemon lends.
         Backend().ShowInLentWindow(SaverForm->Handle());

@@ -4,16 +4,19 @@
 #include "gif/GIFImage.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Published.h"
+#include "platform/files/FolderLock.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "shell/MonitorCover.h"
 
 TSaverForm* SaverForm = nullptr;
 int32_t SavedMouseX = 0;
 int32_t SavedMouseY = 0;
 int32_t SlideIndex = 0;
+std::string ShowFolder = CacheFolder;
 
 namespace {
 bool ShowEnded = false;
@@ -25,6 +28,7 @@ void ResetSaverModule()
     SavedMouseX = 0;
     SavedMouseY = 0;
     SlideIndex = 0;
+    ShowFolder = CacheFolder;
     ShowEnded = false;
 }
 
@@ -51,6 +55,8 @@ const TClassInfo& TSaverForm::StaticClassInfo()
         i.AddMethod(Method<TMouseEvent>("ImageGIFMouseDown", &TSaverForm::ImageGIFMouseDown));
         i.AddMethod(Method<TMouseEvent>("ImageJPGMouseDown", &TSaverForm::ImageJPGMouseDown));
         i.AddMethod(Method<TNotifyEvent>("FormCreate", &TSaverForm::FormCreate));
+        i.AddMethod(Method<TMouseMoveEvent>("PartMouseMove", &TSaverForm::PartMouseMove));
+        i.AddMethod(Method<TMouseWheelEvent>("FormMouseWheel", &TSaverForm::FormMouseWheel));
         return i;
     }();
     return info;
@@ -58,6 +64,7 @@ const TClassInfo& TSaverForm::StaticClassInfo()
 const TClassInfo& TSaverForm::ClassInfo() const { return StaticClassInfo(); }
 
 TSaverForm::TSaverForm(TComponent* owner) : TForm(owner) {}
+TSaverForm::~TSaverForm() = default;
 
 void TSaverForm::Notification(TComponent* component, bool removing)
 {
@@ -85,7 +92,30 @@ void TSaverForm::FormShow(TObject*)
     SetWidth(GetSystemMetrics(SM_CXSCREEN));
     SetHeight(GetSystemMetrics(SM_CYSCREEN));
     ShowCursor(false);
+    CoverOtherMonitors();
     ShowFirstSlide();
+}
+
+void TSaverForm::CoverOtherMonitors()
+{
+    const std::vector<TRect> monitors = MonitorBounds();
+    for (size_t i = 1; i < monitors.size(); ++i) {
+        // Owned like the slides, so EndShow releases the covers with them.
+        auto* cover = new TMonitorCover(this, monitors[i]);
+        const TPoint offset = Point(cover->Left() - Left(), cover->Top() - Top());
+        cover->OnMouseMove = [this, offset](TObject* sender, TShiftState shift, int x, int y) {
+            FormMouseMove(sender, shift, x + offset.X, y + offset.Y);
+        };
+        cover->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+        cover->OnClick = [this](TObject* s) { FormClick(s); };
+        cover->OnDblClick = [this](TObject* s) { FormDblClick(s); };
+        cover->OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState sh) { FormKeyDown(s, key, sh); };
+        cover->OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
+        cover->OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint pos, bool& handled) {
+            FormMouseWheel(s, sh, delta, pos, handled);
+        };
+        cover->Show();
+    }
 }
 
 void TSaverForm::FormMouseMove(TObject*, TShiftState, int X, int Y)
@@ -99,6 +129,18 @@ void TSaverForm::FormMouseMove(TObject*, TShiftState, int X, int Y)
     } else {
         EndShow();
     }
+}
+
+void TSaverForm::PartMouseMove(TObject* Sender, TShiftState Shift, int X, int Y)
+{
+    const auto* part = static_cast<const TControl*>(Sender);
+    FormMouseMove(Sender, Shift, X + part->Left(), Y + part->Top());
+}
+
+void TSaverForm::FormMouseWheel(TObject*, TShiftState, int, TPoint, bool& Handled)
+{
+    Handled = true;
+    EndShow();
 }
 
 void TSaverForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) { EndShow(); }

@@ -12,10 +12,13 @@
 // it goes, or earlier in EndShow. The part fields are links that the window clears when a
 // part goes.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
+class TFolderLock;
 class TImage;
 class TListBox;
 class TFileListBox;
@@ -30,6 +33,7 @@ class TZLBArchive;
 class TSaverForm : public TForm {
 public:
     explicit TSaverForm(TComponent* owner);
+    ~TSaverForm() override;
 
     GIFImage::TGIFImage* LOGO = nullptr;
     TTimer* Timer = nullptr;
@@ -51,6 +55,11 @@ public:
     void ImageGIFMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ImageJPGMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormCreate(TObject* Sender);
+    // Movement over a part of the window (the logo, a slide) goes to the mouse-move rule
+    // as movement over the window would: a slide may cover the whole screen.
+    void PartMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // A turn of the wheel ends the show like a press.
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -64,9 +73,16 @@ private:
     void ShowSlide(int index);
     // Centres ImageGIF, then ImageJPG, each by its own size, lifted by lift pixels.
     void CentreSlides(int lift);
+    // Black windows over the monitors beside the primary one, whose input ends the show too.
+    void CoverOtherMonitors();
+    // The folder this copy unpacks into and shows from: the cache folder, or, while another
+    // copy holds it, a hidden folder of this copy's own inside it (see ShowFolder).
+    std::string ClaimShowFolder();
     void EmptyCacheFolder();
     // False when the archive could not be unpacked; the window has then closed itself.
     bool UnpackArchive();
+
+    std::unique_ptr<TFolderLock> FShowFolderLock;  // held for as long as the window lives
 };
 
 // Module state, one copy per program.
@@ -80,6 +96,10 @@ extern int32_t SlideIndex;
 // The cache folder the archive is unpacked into, and the archive's extension.
 extern const char* const CacheFolder;
 extern const char* const ArchiveExtension;
+// Where this copy of the saver unpacks and shows its show: CacheFolder when it runs alone
+// (or first); while other copies hold that, "c:\sstemp\.copy-N\" for the first N from 2 that
+// no running copy holds. Each copy empties only the folder it holds.
+extern std::string ShowFolder;
 
 // True for a path whose extension is ".GIF" in any letter case.
 bool IsGifSlide(const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StringList.h"
+#include "platform/files/FilePaths.h"
 #include "platform/files/FileStream.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
@@ -14,7 +15,6 @@ const char* const SlideListPath = "c:\\sstemp\\list.dat";
 
 namespace {
 
-constexpr char CacheDir[] = "c:\\sstemp\\";
 constexpr char CarriageReturn = 13;
 constexpr char LineFeed = 10;
 constexpr char EndOfFile = 26;  // Ctrl-Z
@@ -70,22 +70,22 @@ std::string LastPathComponent(const std::string& line)
     return cut == std::string::npos ? line : line.substr(cut + 1);
 }
 
-void ReadSlideList(TTimer& timer, TStrings& slides)
+void ReadSlideList(TTimer& timer, TStrings& slides, const std::string& folder)
 {
-    TFileStream file(SlideListPath, fmOpenRead | fmShareDenyWrite);
+    TFileStream file(folder + ExtractFileName(SlideListPath), fmOpenRead | fmShareDenyWrite);
     TLineReader reader(file);
     const int32_t seconds = StrToInt(Trim(reader.ReadLine()));
     // 32-bit arithmetic, the low 32 bits read as an unsigned count of milliseconds.
     timer.SetInterval(static_cast<uint32_t>(seconds) * 1000u);
-    while (!reader.AtEnd()) slides.Add(CacheDir + LastPathComponent(reader.ReadLine()));
+    while (!reader.AtEnd()) slides.Add(folder + LastPathComponent(reader.ReadLine()));
 }
 
 }  // namespace
 
-void LoadSlideList(TTimer& timer, TStrings& slides)
+void LoadSlideList(TTimer& timer, TStrings& slides, const std::string& folder)
 {
     try {
-        ReadSlideList(timer, slides);
+        ReadSlideList(timer, slides, folder);
     } catch (const std::exception&) {
         Application->MessageBox("Errore nell' apertura del file list.dat", Application->Title(), MB_OK);
     }

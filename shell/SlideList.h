@@ -15,4 +15,7 @@ extern const char* const SlideListPath;
 // Reads the slide list into timer's interval and appends the slide paths to slides (which
 // the caller empties first). Any failure stops the reading where it happened, keeps what
 // was done before it, and is reported to the user in a message box; nothing is raised.
-void LoadSlideList(TTimer& timer, TStrings& slides);
+// A copy of the saver that shows from a folder of its own (another copy holds the cache
+// folder) names that folder, with its trailing "\": the list is read there and the slide
+// paths lie there.
+void LoadSlideList(TTimer& timer, TStrings& slides, const std::string& folder = "c:\\sstemp\\");

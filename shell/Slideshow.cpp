@@ -14,7 +14,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
+#include "platform/files/FolderLock.h"
 #include "shell/SaverForm.h"
+#include "shell/ShowDiagnostics.h"
 #include "shell/SlideList.h"
 #include "shell/SlidePlacement.h"
 
@@ -28,13 +30,33 @@ std::string ArchivePathFor(const std::string& programPath) { return ChangeFileEx
 void TSaverForm::FormCreate(TObject*)
 {
     ForceDirectories(ExcludeTrailingPathDelimiter(CacheFolder));
+    ShowFolder = ClaimShowFolder();
     // Raises when the folder is missing or cannot be entered: the standard error box shows
     // it, and the window opens with the logo alone.
-    files->SetDirectory(CacheFolder);
+    files->SetDirectory(ShowFolder);
     EmptyCacheFolder();
     if (!UnpackArchive()) return;
     Filelist->Items()->Clear();
-    LoadSlideList(*Timer, *Filelist->Items());
+    const std::string list = ShowFolder + ExtractFileName(SlideListPath);
+    if (!FileExists(list)) SayNoSlideList(list);
+    LoadSlideList(*Timer, *Filelist->Items(), ShowFolder);
+}
+
+std::string TSaverForm::ClaimShowFolder()
+{
+    // Daemons run a copy per monitor and one more for a preview, all at once; a few dozen
+    // copies is more than any desktop starts.
+    constexpr int MostCopies = 64;
+    for (int copy = 1; copy <= MostCopies; ++copy) {
+        const std::string folder =
+            copy == 1 ? std::string(CacheFolder) : CacheFolder + std::string(".copy-") + IntToStr(copy) + "\\";
+        if (copy > 1) ForceDirectories(ExcludeTrailingPathDelimiter(folder));
+        if (auto hold = TFolderLock::TryHold(folder)) {
+            FShowFolderLock = std::move(hold);
+            return folder;
+        }
+    }
+    throw EInOutError("Every folder for a copy of the saver is in use");
 }
 
 void TSaverForm::EmptyCacheFolder()
@@ -43,7 +65,7 @@ void TSaverForm::EmptyCacheFolder()
     for (int i = 0; i < names->Count(); ++i) {
         // A file that cannot be deleted stays; nothing about it is worth a message.
         try {
-            DeleteFile(CacheFolder + names->Strings(i));
+            DeleteFile(ShowFolder + names->Strings(i));
         } catch (const Exception&) {
         }
     }
@@ -51,12 +73,15 @@ void TSaverForm::EmptyCacheFolder()
 
 bool TSaverForm::UnpackArchive()
 {
+    const std::string archive = ArchivePathFor(ParamStr(0));
     try {
-        ZIP->OpenArchive(ArchivePathFor(ParamStr(0)));
-        ZIP->ExtractAll(CacheFolder);
+        ZIP->OpenArchive(archive);
+        ZIP->ExtractAll(ShowFolder);
         ZIP->CloseArchive();
-    } catch (const Exception&) {
-        // No archive, no show: the saver ends before any slide, without a word.
+    } catch (const Exception& error) {
+        // No archive, no show: the saver ends before any slide, with nothing on the screen
+        // and one line for whoever reads its errors.
+        SayNoShow(archive, error);
         Close();
         return false;
     }

@@ -124,10 +124,55 @@ case "$case_name" in
     make_show 7
     "$show/corvessa" /s & pid=$!
     check_saver_window
-    # Away from the middle, where the GIF slide's part takes the mouse's movements.
     xdotool mousemove 100 100
     sleep 0.1
     xdotool mousemove_relative 3 3
+    expect_exit_zero "$pid" 3
+    ;;
+  saver-move-over-slide|saver-move-over-logo)
+    # The pointer rests on a slide that covers the screen, or on the logo, when the show
+    # starts; moving the mouse ends the show all the same.
+    make_show 7 big.bmp:800x600:ff0000
+    case "$case_name" in
+      saver-move-over-slide) xdotool mousemove 400 300 ;;
+      *) xdotool mousemove 400 585 ;;
+    esac
+    "$show/corvessa" /s & pid=$!
+    "$probe" wait corvessa 10 >/dev/null || fail "no saver window appeared"
+    wait_colour 0 0 800 500 ff0000 5
+    xdotool mousemove_relative 30 30
+    sleep 0.2
+    xdotool mousemove_relative 30 30
+    expect_exit_zero "$pid" 3
+    ;;
+  saver-click-logo)
+    make_show 7
+    "$show/corvessa" /s & pid=$!
+    check_saver_window
+    xdotool mousemove 400 585 click 1
+    expect_exit_zero "$pid" 3
+    ;;
+  saver-wheel)
+    make_show 7 big.bmp:800x600:ff0000
+    "$show/corvessa" /s & pid=$!
+    "$probe" wait corvessa 10 >/dev/null || fail "no saver window appeared"
+    wait_colour 0 0 800 500 ff0000 5
+    xdotool click 5
+    expect_exit_zero "$pid" 3
+    ;;
+  saver-key-after-box)
+    # The second slide cannot be shown: its box is closed with Return, and a key then ends
+    # the show, which the window system must deliver to the saver's window again.
+    make_show 1 red.bmp:200x100:ff0000 broken.png:10x10:00ff00
+    "$show/corvessa" /s & pid=$!
+    "$probe" wait corvessa 10 >/dev/null || fail "no saver window appeared"
+    "$probe" wait "=SCRNSAVE Corvessa" 10 >/dev/null || fail "no error box appeared"
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 30); do "$probe" wait "=SCRNSAVE Corvessa" 0.1 >/dev/null || break; sleep 0.1; done
+    "$probe" wait "=SCRNSAVE Corvessa" 0.1 >/dev/null && fail "Return did not close the box"
+    kill -0 "$pid" 2>/dev/null || fail "closing the box ended the show"
+    xdotool key space
     expect_exit_zero "$pid" 3
     ;;
   saver-show)
@@ -146,7 +191,9 @@ case "$case_name" in
     ;;
   saver-no-archive)
     cp "$bin/corvessa" "$show/corvessa"
-    timeout 10 "$show/corvessa" /s || fail "without an archive the saver did not end with status 0"
+    timeout 10 "$show/corvessa" /s 2>"$show/stderr" || fail "without an archive the saver did not end with status 0"
+    [ "$(cat "$show/stderr")" = "corvessa: no show beside the program ($show/corvessa.pak: no such file)" ] ||
+      fail "without an archive the saver said: $(cat "$show/stderr")"
     ;;
   saver-sigterm|saver-sigint|saver-sighup)
     make_show 7
@@ -228,6 +275,74 @@ case "$case_name" in
     [ "$status" -eq 1 ] || fail "an id of no window ended with status $status"
     [ "$(cat "$show/stderr")" = "corvessa: XSCREENSAVER_WINDOW (0x1) names no window to draw in" ] ||
       fail "an id of no window gave: $(cat "$show/stderr")"
+    ;;
+  saver-copies)
+    # As XScreenSaver runs them, one copy per monitor and one for its preview, each in a
+    # window the daemon lends: two copies of one show and one of another, started together.
+    make_show 1 red.bmp:100x60:ff0000 blue.gif:100x60:0000ff
+    second="$show/second"
+    mkdir -p "$second/pictures"
+    cp "$bin/corvessa" "$second/corvessa"
+    convert -size 100x60 xc:#00ff00 "$second/pictures/green.bmp" &&
+      convert -size 100x60 xc:#ffff00 "$second/pictures/yellow.bmp" || fail "cannot make the second show"
+    printf '1\r\ngreen.bmp\r\nyellow.bmp\r\n' > "$second/pictures/list.dat"
+    (cd "$second/pictures" && "$bin/corvessa-pak" create "$second/corvessa.pak" list.dat green.bmp yellow.bmp \
+      >/dev/null) || fail "cannot pack the second show"
+    lenders=() pids=()
+    trap 'kill "${pids[@]}" "${lenders[@]}" 2>/dev/null; rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
+    for x in 0 400; do
+      for y in 0 300; do
+        "$probe" lend "$x" "$y" 400 300 >"$show/lent-$x-$y" & lenders+=($!)
+      done
+    done
+    for area in 0-0 400-0 0-300; do
+      for _ in $(seq 50); do [ -s "$show/lent-$area" ] && break; sleep 0.1; done
+      [ -s "$show/lent-$area" ] || fail "no window was lent at $area"
+    done
+    XSCREENSAVER_WINDOW=$(cat "$show/lent-0-0") "$show/corvessa" /s 2>"$show/stderr-1" & pids+=($!)
+    XSCREENSAVER_WINDOW=$(cat "$show/lent-400-0") "$show/corvessa" /s 2>"$show/stderr-2" & pids+=($!)
+    XSCREENSAVER_WINDOW=$(cat "$show/lent-0-300") "$second/corvessa" /s 2>"$show/stderr-3" & pids+=($!)
+    # Each slide lies 40 above the middle of its window: (150, 80) inside it.
+    wait_colour 150 80 100 60 ff0000 10
+    wait_colour 550 80 100 60 ff0000 10
+    wait_colour 150 380 100 60 00ff00 10
+    # And each goes on to its next slide, from its own files.
+    wait_colour 150 80 100 60 0000ff 5
+    wait_colour 550 80 100 60 0000ff 5
+    wait_colour 150 380 100 60 ffff00 5
+    wait_colour 150 80 100 60 ff0000 5
+    for n in 0 1 2; do
+      kill -0 "${pids[$n]}" 2>/dev/null || fail "copy $((n + 1)) ended: $(cat "$show/stderr-$((n + 1))")"
+      kill -s TERM "${pids[$n]}"
+      expect_exit_zero "${pids[$n]}" 3
+    done
+    pids=()
+    cat "$show"/stderr-* | grep -q . && fail "a copy complained: $(cat "$show"/stderr-*)"
+    cmp -s "$CORVESSA_DRIVES/c/sstemp/list.dat" "$show/pictures/list.dat" ||
+      cmp -s "$CORVESSA_DRIVES/c/sstemp/list.dat" "$second/pictures/list.dat" ||
+      fail "the cache folder does not hold a whole show"
+    ;;
+  saver-lost-display|about-lost-display|gif-play-lost-display)
+    # The X server goes away under the program: it says so and ends within a second.
+    make_show 7
+    convert -size 40x40 xc:red "$show/red.gif" || fail "cannot make a GIF"
+    case "$case_name" in
+      saver-*) "$show/corvessa" /s 2>"$show/stderr" & pid=$!; what=corvessa ;;
+      about-*) "$bin/corvessa" /c 2>"$show/stderr" & pid=$!; what="=Informazioni su..." ;;
+      *) "$bin/corvessa-gif" play "$show/red.gif" 2>"$show/stderr" & pid=$!; what=corvessa-gif ;;
+    esac
+    "$probe" wait "$what" 10 >/dev/null || fail "no window appeared"
+    sleep 0.3
+    kill -s KILL "$CORVESSA_XVFB_PID"
+    started=$EPOCHREALTIME
+    expect_exit_zero "$pid" 5 1
+    pid=""
+    ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
+    [ "$ms" -le 1500 ] || fail "it took $ms ms to end"
+    name=corvessa
+    [ "$case_name" = gif-play-lost-display ] && name=corvessa-gif
+    [ "$(wc -l < "$show/stderr")" -eq 1 ] || fail "not one line: $(cat "$show/stderr")"
+    grep -qE "^$name: lost the display \(.+\)$" "$show/stderr" || fail "it said: $(cat "$show/stderr")"
     ;;
   about)
     "$bin/corvessa" /c & pid=$!

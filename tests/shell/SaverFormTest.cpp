@@ -132,6 +132,8 @@ TEST_F(SaverWindow, EachKindOfInputEndsTheShow)
         [](THeadlessBackend& b, HWND w) { b.MouseDown(w, 10, 10, 0, true); },
         [](THeadlessBackend& b, HWND) { b.KeyStroke(VK_F10, 0, true); },
         [](THeadlessBackend& b, HWND) { b.KeyStroke(VK_SHIFT); },
+        [](THeadlessBackend& b, HWND w) { b.MouseWheel(w, 10, 10, -120); },
+        [](THeadlessBackend& b, HWND w) { b.MouseWheel(w, 10, 10, 120); },
     };
     for (size_t i = 0; i < inputs.size(); ++i) {
         if (i > 0) {

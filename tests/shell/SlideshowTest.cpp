@@ -3,14 +3,21 @@
 // on the slides, and every failure on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/core/CommandLine.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/files/FolderLock.h"
 #include "platform/files/HostPath.h"
+#include "platform/graphics/Surface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/Image.h"
@@ -18,109 +25,13 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 #include "shell/SaverForm.h"
-#include "tests/archive/ArchiveBuilder.h"
-#include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "shell/ShowDiagnostics.h"
+#include "tests/shell/SlideshowFixture.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
+using namespace shell_test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-namespace {
-
-// A 24-bit BMP of one colour (0x00RRGGBB), written out field by field.
-std::string Bmp(int width, int height, uint32_t colour = 0x336699)
-{
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    const uint32_t size = 54 + static_cast<uint32_t>(rowBytes * height);
-    std::string b;
-    auto u16 = [&](uint32_t v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    b += "BM"; u32(size); u32(0); u32(54);          // file header: size, reserved, offset of rows
-    u32(40); u32(static_cast<uint32_t>(width)); u32(static_cast<uint32_t>(height));  // info header
-    u16(1); u16(24); u32(0); u32(0); u32(2835); u32(2835); u32(0); u32(0);  // planes, bits, no compression
-    std::string row;
-    for (int x = 0; x < width; ++x) {
-        row += static_cast<char>(colour & 0xFF);
-        row += static_cast<char>((colour >> 8) & 0xFF);
-        row += static_cast<char>((colour >> 16) & 0xFF);
-    }
-    row.resize(static_cast<size_t>(rowBytes), '\0');
-    for (int y = 0; y < height; ++y) b += row;
-    return b;
-}
-
-// A one-frame GIF of one colour.
-std::string Gif(int width, int height, uint32_t colour = 0x00FF00)
-{
-    using namespace gif_test;
-    const Bytes bytes = Concat({HeadWithColors("GIF89a", width, height, {0, colour}),
-                                Image(0, 0, width, height, std::vector<int>(static_cast<size_t>(width * height), 1)),
-                                Bytes{0x3B}});
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The slide list: the interval in seconds, then the names, lines ended by CR LF.
-std::string List(int seconds, const std::vector<std::string>& names)
-{
-    std::string text = std::to_string(seconds) + "\r\n";
-    for (const std::string& name : names) text += name + "\r\n";
-    return text;
-}
-
-using TMembers = std::vector<std::pair<std::string, std::string>>;
-
-// A saver started from a program in a folder of its own, with c: in a fresh folder and an
-// 800 x 600 screen on the test's clock.
-class Slideshow : public testing::Test {
-protected:
-    Slideshow()
-    {
-        program = programDir.Path() / "corvessa";
-        SetProgramPath(program.string());
-        app.Backend().UseManualClock();
-        ResetSaverModule();
-        Application->SetTitle("SCRNSAVE Corvessa");
-    }
-    ~Slideshow() override
-    {
-        ResetSaverModule();
-        SetProgramPath("");
-    }
-
-    void WriteArchive(const TMembers& members)
-    {
-        archive_test::ArchiveBuilder builder;
-        for (const auto& [name, content] : members) builder.AddDeflated(name, content);
-        testing_support::WriteHostFile(programDir.Path() / "corvessa.pak", builder.Build());
-    }
-    fs::path Cache() const { return drives.Root() / "c" / "sstemp"; }
-    void Start()
-    {
-        Application->CreateForm(SaverForm);
-        app.ProcessMessages();
-    }
-    void Tick(std::chrono::milliseconds interval)
-    {
-        app.Backend().AdvanceClock(interval);
-        app.ProcessMessages();
-    }
-    bool Ended() const { return Application->Terminated(); }
-    std::vector<std::string> Messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : app.Backend().MessageBoxes()) texts.push_back(box.Text);
-        return texts;
-    }
-
-    testing_support::ScopedDrives drives;
-    testing_support::TempDir programDir;
-    fs::path program;
-    HeadlessApp app;
-};
-
-}  // namespace
 
 TEST(SlidePaths, GIFSlidesAreTheOnesEndingInGIFInAnyCase)
 {
@@ -362,25 +273,55 @@ TEST_F(Slideshow, AResizeCentresTheSlidesWithoutTheLiftAndLeavesTheLogo)
     EXPECT_EQ(SaverForm->LOGO->BoundsRect(), logo);
 }
 
-TEST_F(Slideshow, APressOnTheLogoDoesNothingAndOneWithinTheGIFPartEndsTheShow)
+TEST_F(Slideshow, APressOnTheLogoOrWithinTheGIFPartEndsTheShow)
 {
     WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(300, 300)}});
+    for (const TPoint press : {Point(300, 560), Point(352, 212)}) {  // the logo; ImageGIF, hidden at (348, 208)
+        DoneApplication();
+        InitApplication();
+        ResetSaverModule();
+        Start();
+        ASSERT_FALSE(SaverForm->ImageGIF->Visible());
+        app.Backend().MouseDown(SaverForm->Handle(), press.X, press.Y);
+        app.ProcessMessages();
+        EXPECT_TRUE(Ended()) << press.X << ", " << press.Y;
+        EXPECT_TRUE(app.Backend().CursorVisible());
+    }
+}
+
+struct TMoveCase {
+    const char* Over;
+    TPoint First;  // in the window's client coordinates
+};
+
+class MovementOverAnyPart : public Slideshow, public testing::WithParamInterface<TMoveCase> {};
+
+// A still slide of 800 x 600 covers the whole screen; the logo, the hidden ImageGIF (at
+// (348, 208) above it) and the bare window all lie somewhere the pointer may rest.
+TEST_P(MovementOverAnyPart, ReachesTheMouseMoveRuleInWindowCoordinates)
+{
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(800, 600)}});
     Start();
     const HWND window = SaverForm->Handle();
-    // Movement over a shown slide is the slide's own: it never reaches the mouse-move rule.
-    app.Backend().MouseMove(window, 260, 120);
-    app.Backend().MouseMove(window, 261, 121);
-    app.Backend().MouseMove(window, 262, 122);
-    app.Backend().Click(window, 300, 560);  // the logo
+    const TPoint p = GetParam().First;
+    app.Backend().MouseMove(window, p.X, p.Y);
     app.ProcessMessages();
-    EXPECT_FALSE(Ended());
-    // ImageGIF, hidden by the still slide, still holds its place (348, 208) above the slide.
-    ASSERT_FALSE(SaverForm->ImageGIF->Visible());
-    app.Backend().MouseDown(window, 352, 212);
+    EXPECT_EQ(SavedMouseX, p.X);
+    EXPECT_EQ(SavedMouseY, p.Y);
+    app.Backend().MouseMove(window, p.X, p.Y);
+    app.ProcessMessages();
+    EXPECT_EQ(SavedMouseX, 0) << "a second report at the same place forgets it";
+    app.Backend().MouseMove(window, p.X, p.Y);
+    app.Backend().MouseMove(window, p.X + 30, p.Y + 30);
     app.ProcessMessages();
     EXPECT_TRUE(Ended());
-    EXPECT_TRUE(app.Backend().CursorVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MovementOverAnyPart,
+    testing::Values(TMoveCase{"StillSlide", Point(100, 100)}, TMoveCase{"Logo", Point(400, 580)},
+                    TMoveCase{"GIFPart", Point(352, 212)}, TMoveCase{"BareWindowBelowTheSlide", Point(20, 590)}),
+    [](const auto& info) { return std::string(info.param.Over); });
 
 TEST_F(Slideshow, APressOnTheShownStillSlideEndsTheShowAndTheUnpackedFilesStay)
 {
@@ -401,4 +342,210 @@ TEST_F(Slideshow, AMissingSlideListIsReportedAndTheShowRunsWithNoSlide)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Errore nell' apertura del file list.dat"}));
     EXPECT_TRUE(IsWindowVisible(SaverForm->Handle()));
     EXPECT_EQ(SaverForm->Filelist->Items()->Count(), 0);
+}
+
+TEST_F(Slideshow, AfterAnErrorBoxClosesTheSaverWindowHasTheKeyboardAgain)
+{
+    WriteArchive({{"list.dat", List(1, {"a.bmp", "b.png"})}, {"a.bmp", Bmp(5, 5)}});
+    Start();
+    Tick(1000ms);
+    ASSERT_EQ(Messages(), (std::vector<std::string>{"Unknown picture file extension (.png)"}));
+    // The display gave its keyboard to the box; it must hear that the saver has it again.
+    EXPECT_EQ(app.Backend().Activated(), SaverForm->Handle());
+    EXPECT_EQ(GetFocus(), SaverForm->Handle());
+    app.Backend().KeyStroke(VK_SPACE, ' ');
+    app.ProcessMessages();
+    EXPECT_TRUE(Ended());
+}
+
+namespace {
+
+// What the saver said of its trouble while f ran.
+template <class F>
+std::string TroubleSaidWhile(F f)
+{
+    std::ostringstream captured;
+    SayShowTroubleTo(&captured);
+    TScopeExit unset([] { SayShowTroubleTo(nullptr); });
+    f();
+    return captured.str();
+}
+
+}  // namespace
+
+TEST_F(Slideshow, WithoutAShowTheSaverSaysOnStderrWhatItLookedForAndFound)
+{
+    const std::string archive = (programDir.Path() / "corvessa.pak").string();
+    // No archive.
+    EXPECT_EQ(TroubleSaidWhile([&] { Start(); }), "corvessa: no show beside the program (" + archive + ": no such file)\n");
+    EXPECT_TRUE(Ended());
+
+    // An archive that is a folder.
+    DoneApplication();
+    InitApplication();
+    ResetSaverModule();
+    fs::create_directory(programDir.Path() / "corvessa.pak");
+    EXPECT_EQ(TroubleSaidWhile([&] { Start(); }), "corvessa: no show beside the program (" + archive + ": a folder)\n");
+    fs::remove(programDir.Path() / "corvessa.pak");
+
+    // An archive that cannot be unpacked.
+    DoneApplication();
+    InitApplication();
+    ResetSaverModule();
+    archive_test::ArchiveBuilder builder;
+    builder.AddDeflated("list.dat", List(1, {"a.bmp"}));
+    std::string bytes = builder.Build();
+    bytes[3] = static_cast<char>(bytes[3] ^ 0x55);
+    testing_support::WriteHostFile(programDir.Path() / "corvessa.pak", bytes);
+    EXPECT_EQ(TroubleSaidWhile([&] { Start(); }), "corvessa: the show beside the program cannot be unpacked (" + archive +
+                                              ": The archive file appears to be corrupted)\n");
+    EXPECT_TRUE(Messages().empty()) << "the screen stays as it was";
+
+    // An archive without a slide list: the list's own box, and the line.
+    DoneApplication();
+    InitApplication();
+    ResetSaverModule();
+    WriteArchive({{"a.bmp", Bmp(5, 5)}});
+    EXPECT_EQ(TroubleSaidWhile([&] { Start(); }),
+              "corvessa: the show has no slide list (" + (Cache() / "list.dat").string() + ": no such file)\n");
+    EXPECT_FALSE(Ended());
+
+    // A good show says nothing.
+    DoneApplication();
+    InitApplication();
+    ResetSaverModule();
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(5, 5)}});
+    EXPECT_EQ(TroubleSaidWhile([&] { Start(); }), "");
+}
+
+struct TCopiesCase {
+    const char* Name;
+    std::vector<std::string> HeldByOthers;  // folders other copies are showing from
+    std::string Expected;                   // the folder this copy takes
+};
+
+class BesideOtherCopies : public Slideshow, public testing::WithParamInterface<TCopiesCase> {};
+
+TEST_P(BesideOtherCopies, ACopyShowsFromAFolderNoOtherCopyHoldsAndLeavesTheirFilesAlone)
+{
+    std::vector<std::unique_ptr<TFolderLock>> others;
+    for (const std::string& folder : GetParam().HeldByOthers) {
+        const fs::path host = HostPath(folder);
+        fs::create_directories(host);
+        testing_support::WriteHostFile(host / "list.dat", "another copy's list");
+        testing_support::WriteHostFile(host / "z.bmp", "another copy's slide");
+        others.push_back(TFolderLock::TryHold(folder));
+        ASSERT_TRUE(others.back() && others.back()->Guards()) << folder;
+    }
+    // What a copy that ended long ago left in the folder this one takes.
+    fs::create_directories(HostPath(GetParam().Expected));
+    testing_support::WriteHostFile(HostPath(GetParam().Expected) / "old.jpg", "left over");
+
+    WriteArchive({{"list.dat", List(1, {"a.bmp", "b.gif"})}, {"a.bmp", Bmp(5, 5)}, {"b.gif", Gif(4, 4)}});
+    Start();
+    EXPECT_EQ(ShowFolder, GetParam().Expected);
+    ASSERT_EQ(SaverForm->Filelist->Items()->Count(), 2);
+    EXPECT_EQ(SaverForm->Filelist->Items()->Strings(1), GetParam().Expected + "b.gif");
+    EXPECT_TRUE(SaverForm->ImageJPG->Visible());
+    Tick(1000ms);
+    EXPECT_TRUE(SaverForm->ImageGIF->Visible()) << "the next slide comes from the same folder";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(fs::exists(HostPath(GetParam().Expected) / "old.jpg"));
+    for (const std::string& folder : GetParam().HeldByOthers) {
+        EXPECT_EQ(testing_support::ReadHostFile(HostPath(folder) / "list.dat"), "another copy's list") << folder;
+        EXPECT_TRUE(fs::exists(HostPath(folder) / "z.bmp")) << folder;
+        EXPECT_FALSE(fs::exists(HostPath(folder) / "a.bmp")) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BesideOtherCopies,
+    testing::Values(TCopiesCase{"Alone", {}, "c:\\sstemp\\"},
+                    TCopiesCase{"SecondCopy", {"c:\\sstemp\\"}, "c:\\sstemp\\.copy-2\\"},
+                    TCopiesCase{"ThirdCopy", {"c:\\sstemp\\", "c:\\sstemp\\.copy-2\\"}, "c:\\sstemp\\.copy-3\\"},
+                    TCopiesCase{"AFreedCopyFolderIsTakenAgain", {"c:\\sstemp\\", "c:\\sstemp\\.copy-3\\"},
+                                "c:\\sstemp\\.copy-2\\"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Slideshow, AfterTheOtherCopyHasEndedTheCacheFolderIsTakenAgain)
+{
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(5, 5)}});
+    fs::create_directories(Cache());
+    {
+        const auto other = TFolderLock::TryHold(CacheFolder);
+        ASSERT_TRUE(other && other->Guards());
+        EXPECT_EQ(TFolderLock::TryHold(CacheFolder), nullptr) << "a held folder is refused";
+    }
+    Start();
+    EXPECT_EQ(ShowFolder, CacheFolder);
+    EXPECT_TRUE(fs::exists(Cache() / "a.bmp"));
+}
+
+struct TCoverInput {
+    const char* Name;
+    std::function<void(THeadlessBackend&, HWND cover)> Input;
+};
+
+class OnOtherMonitors : public Slideshow, public testing::WithParamInterface<TCoverInput> {};
+
+TEST_P(OnOtherMonitors, BlackWindowsCoverThemAndTheirInputEndsTheShow)
+{
+    const std::vector<TRect> others{Rect(800, 0, 1824, 768), Rect(-640, 100, 0, 580)};
+    for (const TRect& monitor : others) app.Backend().AddMonitor(monitor);
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(300, 200, 0xFFFFFF)}});
+    Start();
+    EXPECT_EQ(SaverForm->BoundsRect(), Rect(0, 0, 800, 600)) << "the show runs on the primary monitor";
+    EXPECT_EQ(SaverForm->ImageJPG->BoundsRect(), Bounds(250, 160, 300, 200));
+    std::vector<HWND> covers;
+    for (HWND w : VisibleWindowsBottomUp())
+        if (w != SaverForm->Handle()) covers.push_back(w);
+    ASSERT_EQ(covers.size(), others.size());
+    for (size_t i = 0; i < covers.size(); ++i) {
+        const HWND cover = covers[i];
+        EXPECT_NE(std::find(others.begin(), others.end(), GetWindowBounds(cover)), others.end());
+        EXPECT_TRUE(cover->Params.Topmost);
+        EXPECT_EQ(cover->Params.Frame, TWindowFrame::None);
+        ASSERT_TRUE(cover->Surface);
+        for (int y = 0; y < cover->Surface->Height(); y += 7)
+            for (int x = 0; x < cover->Surface->Width(); x += 7)
+                ASSERT_EQ(cover->Surface->PixelColor(x, y), 0u) << "cover " << i << " at " << x << ", " << y;
+    }
+    EXPECT_EQ(GetFocus(), SaverForm->Handle()) << "keys go to the show";
+    EXPECT_FALSE(app.Backend().CursorVisible());
+
+    GetParam().Input(app.Backend(), covers[0]);
+    app.ProcessMessages();
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(app.Backend().CursorVisible());
+    EXPECT_TRUE(VisibleWindowsBottomUp().empty()) << "the covers go with the show";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, OnOtherMonitors,
+    testing::Values(TCoverInput{"MoveToAnotherPlace",
+                                [](THeadlessBackend& b, HWND cover) {
+                                    b.MouseMove(cover, 10, 10);
+                                    b.MouseMove(cover, 12, 10);
+                                }},
+                    TCoverInput{"Press", [](THeadlessBackend& b, HWND cover) { b.MouseDown(cover, 10, 10); }},
+                    TCoverInput{"Wheel", [](THeadlessBackend& b, HWND cover) { b.MouseWheel(cover, 10, 10, 120); }},
+                    TCoverInput{"Key", [](THeadlessBackend& b, HWND) { b.KeyStroke('A', 'a'); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Slideshow, AMoveOnAnotherMonitorIsMeasuredFromTheShowsWindow)
+{
+    app.Backend().AddMonitor(Rect(800, 0, 1824, 768));
+    WriteArchive({{"list.dat", List(1, {})}});
+    Start();
+    HWND cover = nullptr;
+    for (HWND w : VisibleWindowsBottomUp())
+        if (w != SaverForm->Handle()) cover = w;
+    ASSERT_NE(cover, nullptr);
+    app.Backend().MouseMove(cover, 10, 20);
+    app.ProcessMessages();
+    EXPECT_EQ(SavedMouseX, 810);
+    EXPECT_EQ(SavedMouseY, 20);
+    app.Backend().MouseMove(cover, 10, 20);
+    app.ProcessMessages();
+    EXPECT_FALSE(Ended()) << "reports at one place never end the show";
 }
