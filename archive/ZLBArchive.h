@@ -44,7 +44,9 @@ public:
     bool OpenArchive(const std::string& path);
     int FileCount() const;
     void GetFileEntry(int Index, TArchiveFileEntry& entry) const;
-    // Writes every member into DestDir, and below it with ExtractWithPath.
+    // Writes every member into DestDir, and below it with ExtractWithPath. A request to end
+    // the program (TerminationRequest.h) stops it between steps with EAbort: the members
+    // written before stay whole, and the one under way is removed.
     void ExtractAll(const std::string& DestDir);
     void CloseArchive();
 

@@ -16,6 +16,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/TerminationRequest.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FileStream.h"
 
@@ -147,7 +148,10 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
             whole = std::make_unique<TWholeMembers>(FEntries, FTrailer, file->Size());
             if (!whole->Inflater().Ready()) whole.reset();
         }
-        for (int i = 0; i < count; ++i) ExtractMember(*file, i, DestDir, whole.get());
+        for (int i = 0; i < count; ++i) {
+            AbortOnTerminationRequest();
+            ExtractMember(*file, i, DestDir, whole.get());
+        }
     } catch (...) {
         file.reset();
         EndProgress();
@@ -191,7 +195,7 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
         OnReplaceFile(EscapeControls(target), replace);
     }
     if (!replace) return;
-    {
+    try {
         const std::unique_ptr<TFileStream> out = CreateTarget(target);
         // Nobody sees the chunks without a progress handler, and the handler may have been
         // assigned by an earlier member's event.
@@ -199,6 +203,11 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
         }
+    } catch (const EAbort&) {
+        // Given up for a request to end: the members before stay whole, and no part of this
+        // one is left to pass for the whole.
+        DeleteFile(target);
+        throw;
     }
     if (OnFileExtracted) OnFileExtracted(EscapeControls(destDir + name));
 }
@@ -224,6 +233,7 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
     for (int32_t remaining = entry.FileSize; remaining > 0;) {
         const int32_t chunk = std::min(remaining, ChunkSize);
+        AbortOnTerminationRequest();
         try {
             auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk));
             const int32_t n = source.Read(buffer.get(), chunk);
@@ -258,6 +268,7 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         return ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(next)]);
     });
     whole.Inflater().Wait(*job);
+    AbortOnTerminationRequest();
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
     try {

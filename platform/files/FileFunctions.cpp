@@ -71,6 +71,14 @@ int FileGetAttr(const std::string& fileName)
     return fileName.empty() ? -1 : HostFileAttributes(HostPath(fileName));
 }
 
+bool FileIsSymLink(const std::string& fileName)
+{
+    struct stat st;
+    return !fileName.empty() && ::lstat(HostPath(fileName).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+const char* const PathNotFoundText = "The system cannot find the path specified";
+
 std::string GetTempDirectory()
 {
     std::error_code ec;

@@ -17,6 +17,11 @@ bool ForceDirectories(const std::string& dirName);  // with every missing parent
 bool DeleteFile(const std::string& fileName);
 bool RemoveDir(const std::string& dirName);         // an empty directory only
 int FileGetAttr(const std::string& fileName);       // -1 when there is no such entry
+// True for a symbolic link, whatever it leads to (or nothing): the entry itself, not its target.
+bool FileIsSymLink(const std::string& fileName);
+
+// The system's text for a folder that cannot be found or entered.
+extern const char* const PathNotFoundText;
 
 // The system's folder for temporary files (the host's), with a trailing "\".
 std::string GetTempDirectory();

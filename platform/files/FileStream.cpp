@@ -44,7 +44,9 @@ OpenRequest Decode(uint16_t mode)
 
 int OpenFlags(const OpenRequest& request)
 {
-    int flags = O_CLOEXEC;
+    // Opening a named pipe would wait for a writer, for ever and deaf to signals; a stream is
+    // never a pipe, and nothing else waits here.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (request.create) flags |= O_CREAT;
     if (request.access == (shRead | shWrite))
         flags |= O_RDWR;
@@ -89,7 +91,9 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     });
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) hostFailed();
-    if (S_ISDIR(st.st_mode)) fail();
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) fail();
+    // Reads and writes of a device wait as they should.
+    if (!S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) hostFailed();
     // The owner's write bit makes a file read-only for everyone, the privileged user too.
     if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
     FShare = AcquireFileShare(fd, request.access, request.share);

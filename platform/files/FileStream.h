@@ -41,7 +41,8 @@ class TFileStream : public TStream {
 public:
     // Raises EFOpenError "Cannot open file <path>" or, for fmCreate, EFCreateError "Cannot
     // create file <path>", with the path as given: when the file is missing, is a directory,
-    // is read-only (no owner write bit) and writing was asked for, or the share rules refuse.
+    // a named pipe or a socket (opening never waits), is read-only (no owner write bit) and
+    // writing was asked for, or the share rules refuse.
     // A failure of the host's own calls also derives from THostError.
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;

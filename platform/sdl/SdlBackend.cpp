@@ -547,6 +547,8 @@ namespace {
 std::unique_ptr<TBackend> MakeSdlBackend() { return std::make_unique<TSdlBackend>(); }
 }  // namespace
 
+void CatchTerminationRequests() { CatchTerminationSignals(); }
+
 void UseDisplayBackend(const std::string& programName)
 {
     SetLostDisplayProgramName(programName);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TerminationRequest.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ int gSignalPipe[2] = {-1, -1};
 void RecordSignal(int number)
 {
     const int savedErrno = errno;
+    // Work that keeps the loop waiting sees it at once; the loop hears it through the pipe.
+    NoteTerminationRequest(number);
     const auto byte = static_cast<unsigned char>(number);
     // A full pipe holds requests enough to end the program; this one may be dropped.
     [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);

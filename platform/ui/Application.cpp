@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exception.h"
+#include "platform/core/TerminationRequest.h"
 #include "platform/threads/Synchronize.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Control.h"
@@ -57,6 +58,13 @@ void TApplication::Run()
 }
 
 void TApplication::Terminate() { FTerminated = true; }
+
+std::optional<int> TApplication::TerminateRequest() const
+{
+    if (FTerminateRequest) return FTerminateRequest;
+    if (const int signal = TerminationRequested()) return signal;
+    return std::nullopt;
+}
 
 bool TApplication::ProcessMessage()
 {

@@ -64,8 +64,9 @@ public:
     // carried none), served in turn with the input before it, also inside a modal box's loop.
     // Assigned, this decides how the program ends; unassigned, the main form closes.
     std::function<void(int signal)> OnTerminateRequest;
-    // The signal of the first request to end, once one has come.
-    std::optional<int> TerminateRequest() const { return FTerminateRequest; }
+    // The signal of the first request to end, once one has come: served by the loop, or
+    // seen by work that gave up for it before the loop could serve it.
+    std::optional<int> TerminateRequest() const;
 
     // The standard error handler: called inside a catch block; shows the current error in
     // the standard error box, except the silent abort.

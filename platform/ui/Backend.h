@@ -104,3 +104,8 @@ void SetDefaultBackendFactory(std::unique_ptr<TBackend> (*factory)());
 // away while the program runs, it ends at once with "PROGRAMNAME: lost the display (REASON)"
 // on stderr and status 1.
 void UseDisplayBackend(const std::string& programName);
+// From this call on, SIGINT, SIGTERM and SIGHUP ask the program to end (TerminationRequest.h,
+// and TerminateRequest events once the display backend runs) instead of ending the process.
+// A program that must end in order whenever a signal comes calls it before anything else;
+// otherwise the display backend calls it when it starts.
+void CatchTerminationRequests();

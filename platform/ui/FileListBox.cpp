@@ -31,7 +31,7 @@ void TFileListBox::SetDirectory(const std::string& value)
 {
     const std::string dir = ExcludeTrailingPathDelimiter(value);
     if (!DirectoryExists(dir.empty() ? value : dir))
-        throw EInOutError("The system cannot find the path specified");
+        throw EInOutError(PathNotFoundText);
     FDirectory = value;
     Update();
 }

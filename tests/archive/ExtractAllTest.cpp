@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "archive/ZLBArchive.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TerminationRequest.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/HostPath.h"
 #include "tests/archive/ArchiveBuilder.h"
@@ -679,3 +681,43 @@ TEST_F(ExtractAll, AnArchiveOfManyMembersComesOutAsWithAProgressHandler)
         EXPECT_EQ(outcomes[0].extracted.size(), checkCrc ? 37u : 38u);
     }
 }
+
+// A request to end the program (a signal) comes while members are written: the ones before
+// stay whole, the one under way is removed, none after it is begun, and EAbort goes out.
+struct TStopCase {
+    const char* Name;
+    bool WatchProgress;  // a progress handler makes the members go out chunk by chunk
+    int StopDuring;      // the member whose writing sees the request
+};
+
+class ExtractAllStops : public ExtractAll, public testing::WithParamInterface<TStopCase> {
+protected:
+    void TearDown() override { ClearTerminationRequest(); }
+};
+
+TEST_P(ExtractAllStops, AtARequestToEndLeavingTheMembersBeforeWholeAndNoPartOfTheOneUnderWay)
+{
+    ArchiveBuilder builder;
+    for (int i = 0; i < 4; ++i) builder.AddDeflated("m" + std::to_string(i) + ".bin", Pattern(20000 + i));
+    Open(builder);
+    const int stopDuring = GetParam().StopDuring;
+    int extracted = 0;
+    archive.OnFileExtracted = [&](const std::string&) {
+        // The request comes just as the member before the one it stops has been written.
+        if (++extracted == stopDuring) NoteTerminationRequest(SIGTERM);
+    };
+    int chunks = 0;
+    if (GetParam().WatchProgress) {
+        archive.OnProgress = [&](const std::string& msg, int) {
+            if (msg == "Extracting m" + std::to_string(stopDuring) + ".bin" && ++chunks == 2) NoteTerminationRequest(SIGINT);
+        };
+    }
+    EXPECT_THROW(archive.ExtractAll("c:\\out\\"), EAbort);
+    for (int i = 0; i < stopDuring; ++i) EXPECT_EQ(Read("out/m" + std::to_string(i) + ".bin"), Pattern(20000 + i)) << i;
+    for (int i = stopDuring; i < 4; ++i) EXPECT_FALSE(Exists("out/m" + std::to_string(i) + ".bin")) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExtractAllStops,
+                         testing::Values(TStopCase{"WholeMembers", false, 2}, TStopCase{"ChunkByChunk", true, 1},
+                                         TStopCase{"TheFirstMember", true, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -52,6 +52,23 @@ TEST_F(FileStream, OpenFailuresNameThePathAsGiven)
     EXPECT_EQ(OpenMessage<EFCreateError>("c:\\sstemp", fmCreate), "Cannot create file c:\\sstemp");
 }
 
+TEST_F(FileStream, ANamedPipeIsRefusedAtOnceInsteadOfWaitingForAWriter)
+{
+    fs::create_directories(C(""));
+    ASSERT_EQ(::mkfifo(C("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(OpenMessage<EFOpenError>("c:\\pipe", fmOpenRead), "Cannot open file c:\\pipe");
+    EXPECT_EQ(OpenMessage<EFOpenError>("c:\\pipe", fmOpenRead | fmShareDenyNone), "Cannot open file c:\\pipe");
+    EXPECT_EQ(OpenMessage<EFCreateError>("c:\\pipe", fmCreate), "Cannot create file c:\\pipe");
+}
+
+TEST_F(FileStream, ADeviceStillReadsAndWritesAsItShould)
+{
+    TFileStream zero("z:\\dev\\zero", fmOpenRead | fmShareDenyNone);
+    char buffer[4] = {1, 1, 1, 1};
+    EXPECT_EQ(zero.Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
+}
+
 TEST_F(FileStream, UnknownModesAreRefused)
 {
     WriteHostFile(C("f"), "x");
