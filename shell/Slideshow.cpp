@@ -7,6 +7,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
+#include "platform/core/TerminationRequest.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FilePaths.h"
 #include "platform/graphics/Picture.h"
@@ -30,6 +31,9 @@ std::string ArchivePathFor(const std::string& programPath) { return ChangeFileEx
 void TSaverForm::FormCreate(TObject*)
 {
     ForceDirectories(ExcludeTrailingPathDelimiter(CacheFolder));
+    // A link in the cache folder's place would have the show empty and fill whatever folder
+    // it leads to (a user's pictures, say): it counts as a folder that cannot be made.
+    if (FileIsSymLink(ExcludeTrailingPathDelimiter(CacheFolder))) throw EInOutError(PathNotFoundText);
     ShowFolder = ClaimShowFolder();
     // Raises when the folder is missing or cannot be entered: the standard error box shows
     // it, and the window opens with the logo alone.
@@ -50,7 +54,11 @@ std::string TSaverForm::ClaimShowFolder()
     for (int copy = 1; copy <= MostCopies; ++copy) {
         const std::string folder =
             copy == 1 ? std::string(CacheFolder) : CacheFolder + std::string(".copy-") + IntToStr(copy) + "\\";
-        if (copy > 1) ForceDirectories(ExcludeTrailingPathDelimiter(folder));
+        if (copy > 1) {
+            // Only a folder of its own is emptied, never the one a link leads to.
+            if (FileIsSymLink(ExcludeTrailingPathDelimiter(folder))) continue;
+            ForceDirectories(ExcludeTrailingPathDelimiter(folder));
+        }
         if (auto hold = TFolderLock::TryHold(folder)) {
             FShowFolderLock = std::move(hold);
             return folder;
@@ -80,8 +88,10 @@ bool TSaverForm::UnpackArchive()
         ZIP->CloseArchive();
     } catch (const Exception& error) {
         // No archive, no show: the saver ends before any slide, with nothing on the screen
-        // and one line for whoever reads its errors.
-        SayNoShow(archive, error);
+        // and one line for whoever reads its errors. A signal that stopped the unpacking
+        // ends it the same way, as a signal ends a show, with the files already out whole.
+        const bool signalled = dynamic_cast<const EAbort*>(&error) && TerminationRequested();
+        if (!signalled) SayNoShow(archive, error);
         Close();
         return false;
     }

@@ -9,9 +9,10 @@
 int main(int argc, char** argv)
 {
     try {
+        CatchTerminationRequests();
+        UseDisplayBackend("corvessa");
         SetCommandLine(argc, argv);
         Saver::RegisterClasses();
-        UseDisplayBackend("corvessa");
         return RunProgram();
     } catch (const std::exception& error) {
         std::cerr << "corvessa: " << error.what() << '\n';

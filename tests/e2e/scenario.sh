@@ -322,6 +322,82 @@ case "$case_name" in
       cmp -s "$CORVESSA_DRIVES/c/sstemp/list.dat" "$second/pictures/list.dat" ||
       fail "the cache folder does not hold a whole show"
     ;;
+  saver-signal-while-unpacking)
+    # A large show; SIGINT comes as soon as the first picture is out of the archive. The
+    # saver stops unpacking at once and ends as SIGINT ends a show: status 130, every file
+    # it left in the cache whole, no part of the one it was writing.
+    make_show 7
+    mkdir -p "$show/big"
+    names=(list.dat)
+    printf '7\r\n' >"$show/big/list.dat"
+    for i in $(seq -w 1 60); do
+      head -c 2000000 /dev/urandom >"$show/big/p$i.bmp"
+      printf 'p%s.bmp\r\n' "$i" >>"$show/big/list.dat"
+      names+=("p$i.bmp")
+    done
+    (cd "$show/big" && "$bin/corvessa-pak" create "$show/corvessa.pak" "${names[@]}" >/dev/null) ||
+      fail "cannot pack the large show"
+    cache="$CORVESSA_DRIVES/c/sstemp"
+    env --default-signal=INT "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+    for _ in $(seq 400); do [ -e "$cache/list.dat" ] && break; sleep 0.005; done
+    [ -e "$cache/list.dat" ] || fail "nothing came out of the archive"
+    kill -s INT "$pid"
+    started=$EPOCHREALTIME
+    expect_exit_zero "$pid" 3 130
+    pid=""
+    ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
+    [ "$ms" -le 1000 ] || fail "it took $ms ms to end"
+    [ -s "$show/stderr" ] && fail "it said: $(cat "$show/stderr")"
+    out=0
+    for name in "${names[@]}"; do
+      [ -e "$cache/$name" ] || continue
+      out=$((out + 1))
+      cmp -s "$cache/$name" "$show/big/$name" || fail "$name was left in part"
+    done
+    [ "$out" -lt "${#names[@]}" ] || fail "the whole archive came out after the signal"
+    ;;
+  saver-signal-at-start)
+    # SIGTERM as soon as the program hears signals at all, before its display, its cache
+    # folder or its window: a normal end, never the default end's 143 or a signal lost.
+    make_show 7
+    for _ in 1 2 3; do
+      "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+      caught=0
+      for _ in $(seq 2000); do
+        mask=$(awk '/^SigCgt/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+        [ -n "$mask" ] && [ $((0x$mask & (1 << 14))) -ne 0 ] && { caught=1; break; }
+      done
+      [ "$caught" -eq 1 ] || fail "SIGTERM was never caught"
+      kill -s TERM "$pid"
+      expect_exit_zero "$pid" 5 0
+      pid=""
+      [ -s "$show/stderr" ] && fail "it said: $(cat "$show/stderr")"
+    done
+    ;;
+  saver-archive-fifo)
+    # An archive that is a named pipe: nothing ever writes to it, and the saver must not wait.
+    cp "$bin/corvessa" "$show/corvessa"
+    mkfifo "$show/corvessa.pak"
+    timeout 10 "$show/corvessa" /s 2>"$show/stderr"
+    status=$?
+    [ "$status" -eq 0 ] || fail "status $status with a named pipe for an archive"
+    grep -q "^corvessa: the show beside the program cannot be unpacked ($show/corvessa.pak: Unable to open file" \
+      "$show/stderr" || fail "it said: $(cat "$show/stderr")"
+    ;;
+  saver-full-disk)
+    # The cache on a file system of 2 MiB and a show of 3 MB: the unpacking fails, the
+    # saver says why and ends as without a show. Needs a tmpfs of its own (root).
+    make_show 7 a.bmp:1000x1000:ff0000 b.bmp:1000x1000:00ff00 c.bmp:1000x1000:0000ff
+    small="$show/small"
+    mkdir -p "$small"
+    if ! mount -t tmpfs -o size=2m tmpfs "$small" 2>/dev/null; then echo "skipped: cannot mount a tmpfs"; exit 77; fi
+    trap 'umount "$small" 2>/dev/null; rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
+    CORVESSA_DRIVES="$small" timeout 10 "$show/corvessa" /s 2>"$show/stderr"
+    status=$?
+    [ "$status" -eq 0 ] || fail "status $status on a full disk"
+    grep -qE "^corvessa: the show beside the program cannot be unpacked \(.*: File \([0-9]+\) is corrupt: no space left on device\)$" \
+      "$show/stderr" || fail "it said: $(cat "$show/stderr")"
+    ;;
   saver-lost-display|about-lost-display|gif-play-lost-display)
     # The X server goes away under the program: it says so and ends within a second.
     make_show 7

@@ -549,3 +549,35 @@ TEST_F(Slideshow, AMoveOnAnotherMonitorIsMeasuredFromTheShowsWindow)
     app.ProcessMessages();
     EXPECT_FALSE(Ended()) << "reports at one place never end the show";
 }
+
+TEST_F(Slideshow, ACacheFolderThatIsALinkIsNeitherEmptiedNorFilled)
+{
+    testing_support::TempDir pictures;  // a user's folder the link leads to
+    testing_support::WriteHostFile(pictures.Path() / "holiday.jpg", "a user's photo");
+    fs::create_directories(Cache().parent_path());
+    fs::create_symlink(pictures.Path(), Cache());
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(5, 5)}});
+    Start();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The system cannot find the path specified."}));
+    EXPECT_TRUE(IsWindowVisible(SaverForm->Handle())) << "the logo shows alone";
+    EXPECT_EQ(SaverForm->Filelist->Items()->Count(), 0);
+    EXPECT_EQ(testing_support::ReadHostFile(pictures.Path() / "holiday.jpg"), "a user's photo");
+    EXPECT_FALSE(fs::exists(pictures.Path() / "a.bmp"));
+    EXPECT_FALSE(fs::exists(pictures.Path() / "list.dat"));
+}
+
+TEST_F(Slideshow, ACopyFolderThatIsALinkIsPassedOver)
+{
+    testing_support::TempDir pictures;
+    testing_support::WriteHostFile(pictures.Path() / "holiday.jpg", "a user's photo");
+    fs::create_directories(Cache());
+    fs::create_symlink(pictures.Path(), Cache() / ".copy-2");
+    const auto other = TFolderLock::TryHold(CacheFolder);
+    ASSERT_TRUE(other && other->Guards());
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(5, 5)}});
+    Start();
+    EXPECT_EQ(ShowFolder, "c:\\sstemp\\.copy-3\\");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(testing_support::ReadHostFile(pictures.Path() / "holiday.jpg"), "a user's photo");
+    EXPECT_FALSE(fs::exists(pictures.Path() / "a.bmp"));
+}
