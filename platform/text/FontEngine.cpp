@@ -129,6 +129,17 @@ TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.Height};
 }
 
+size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_t maxWidth)
+{
+    const TResolvedFont f = FImpl->Resolve(font);
+    int64_t width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        width += f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(text[i])), f.Em, f.Synthesis).Advance;
+        if (width > maxWidth) return i;
+    }
+    return text.size();
+}
+
 void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
                            const TPixelTarget& target, const TRect& clip)
 {

@@ -45,6 +45,10 @@ public:
 
     TTextMetrics Metrics(const TFontSpec& font);
     TSize TextExtent(const TFontSpec& font, std::string_view text);  // cx = advance width, cy = line height
+    // How many bytes from the start of text fit within maxWidth pixels of advance. Reads only
+    // those bytes and the one that does not fit, so a long text is measured piece by piece at
+    // the cost of what each piece holds.
+    size_t TextFit(const TFontSpec& font, std::string_view text, int64_t maxWidth);
     // Draws text whose line cell has its top-left corner at (x, y), blending the glyphs'
     // coverage with colour (0x00RRGGBB) over what is there; nothing outside clip changes.
     void DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,

@@ -145,6 +145,19 @@ TEST(TextExtent, IsTheSumOfWholePixelAdvancesWithoutKerning)
         EXPECT_EQ(engine.TextExtent(font, std::string(a) + b).cx, engine.TextExtent(font, a).cx + engine.TextExtent(font, b).cx);
 }
 
+TEST(TextFit, CountsTheBytesWhoseAdvancesFitTheWidth)
+{
+    TFontEngine& engine = TFontEngine::Instance();
+    const TFontSpec font = ArialBold(-13);
+    const std::string text = "Corvessa \x85";
+    for (int32_t width = -1; width <= engine.TextExtent(font, text).cx + 1; ++width) {
+        size_t expected = 0;
+        while (expected < text.size() && engine.TextExtent(font, text.substr(0, expected + 1)).cx <= width) ++expected;
+        EXPECT_EQ(engine.TextFit(font, text, width), expected) << width;
+    }
+    EXPECT_EQ(engine.TextFit(font, "", 100), 0u);
+}
+
 TEST(DrawText, ChangesPixelsOnlyInsideTheTextCell)
 {
     const TFontSpec font = ArialBold(-27);
