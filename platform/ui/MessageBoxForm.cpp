@@ -1,11 +1,14 @@
 #include "platform/ui/MessageBoxForm.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/text/FontEngine.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -94,21 +97,86 @@ private:
     int FId;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else if (text[i] == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back() += text[i];
+// The box, with a window manager's title bar above it, stays on the screen: room of this
+// height is kept above it and, as it is centred, below it.
+constexpr int CaptionHeight = 24;
+// As desktop systems do, a box is at most four fifths of the screen's width wide.
+constexpr int MaxWidthPercent = 80;
+constexpr char Ellipsis = '\x85';  // "…" in the Windows-1252 code page
+
+// Lays a text out in lines no wider than a width: a line ends at each CR LF, CR or LF, at
+// the last space that fits, or inside a word longer than a line. A text with more lines than
+// the box holds is cut, its last line shown ending in "…". The text is measured only as far
+// as the lines shown reach, so a text of any length costs what the box shows (beside finding
+// where the paragraphs shown end).
+class TTextWrap {
+public:
+    TTextWrap(const TFontSpec& font, int width, size_t maxLines)
+        : FFont(font), FWidth(width), FMaxLines(std::max<size_t>(maxLines, 1))
+    {
+    }
+
+    std::vector<std::string> Lines(std::string_view text)
+    {
+        std::vector<std::string> lines;
+        std::string_view lastRest;  // the last line laid out and the rest of its paragraph
+        size_t pos = 0;
+        for (;;) {
+            const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+            const std::string_view paragraph = text.substr(pos, end - pos);
+            size_t from = 0;
+            do {
+                if (lines.size() == FMaxLines) {
+                    lines.back() = Shortened(lastRest);
+                    return lines;
+                }
+                lastRest = paragraph.substr(from);
+                const auto [length, next] = Break(lastRest);
+                lines.emplace_back(lastRest.substr(0, length));
+                from += next;
+            } while (from < paragraph.size());
+            if (end == text.size()) return lines;
+            pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
-    return lines;
-}
+
+private:
+    // The length of the line that rest starts with, and where the next line starts in rest.
+    std::pair<size_t, size_t> Break(std::string_view rest) const
+    {
+        const size_t fit = TFontEngine::Instance().TextFit(FFont, rest, FWidth);
+        if (fit == rest.size()) return {fit, fit};
+        // A space ends the line, even the one that does not fit itself; spaces at a break
+        // are shown on neither line.
+        const size_t space = rest.find_last_of(' ', fit);
+        const size_t length = space == std::string_view::npos ? 0 : TrimmedLength(rest.substr(0, space));
+        if (length == 0) {
+            const size_t cut = std::max<size_t>(fit, 1);  // a line holds one character at least
+            return {cut, cut};
+        }
+        const size_t next = rest.find_first_not_of(' ', space);
+        return {length, std::min(next, rest.size())};
+    }
+
+    // The last line shown, running on in its paragraph as far as fits with "…" after it.
+    std::string Shortened(std::string_view rest) const
+    {
+        TFontEngine& engine = TFontEngine::Instance();
+        const int room = FWidth - engine.TextExtent(FFont, std::string_view(&Ellipsis, 1)).cx;
+        const size_t fit = engine.TextFit(FFont, rest, std::max(room, 0));
+        return std::string(rest.substr(0, TrimmedLength(rest.substr(0, fit)))) + Ellipsis;
+    }
+
+    static size_t TrimmedLength(std::string_view line)
+    {
+        const size_t last = line.find_last_not_of(' ');
+        return last == std::string_view::npos ? 0 : last + 1;
+    }
+
+    TFontSpec FFont;
+    int FWidth;
+    size_t FMaxLines;
+};
 
 }  // namespace
 
@@ -142,7 +210,11 @@ void TMessageBoxForm::Build(const std::string& text, UINT flags)
     }
     int y = Margin, textRight = textLeft;
     const int lineHeight = TFontEngine::Instance().Metrics(Font()->Request()).Height;
-    const auto lines = Lines(text);
+    const TSize screen = Backend().ScreenSize();
+    const int maxWidth = screen.cx * MaxWidthPercent / 100 - textLeft - Margin;
+    const int maxHeight = screen.cy - 2 * CaptionHeight - (3 * Margin + ButtonHeight);
+    TTextWrap wrap(Font()->Request(), std::max(maxWidth, 1), static_cast<size_t>(std::max(maxHeight / lineHeight, 1)));
+    const auto lines = wrap.Lines(text);
     if (icon && static_cast<int>(lines.size()) * lineHeight < IconSize)
         y += (IconSize - static_cast<int>(lines.size()) * lineHeight) / 2;
     for (const std::string& line : lines) {

@@ -1,6 +1,8 @@
 #pragma once
 // The window of a message box: an optional icon, the text (one label a line) and its
-// buttons, sized to its content.
+// buttons, sized to its content. Whatever the text's length the box stays on the screen:
+// lines are wrapped at four fifths of the screen's width, and a text taller than the screen
+// holds is cut short with "…".
 #include <string>
 #include <vector>
 

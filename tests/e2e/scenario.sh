@@ -195,6 +195,23 @@ case "$case_name" in
     [ "$(cat "$show/stderr")" = "corvessa: no show beside the program ($show/corvessa.pak: no such file)" ] ||
       fail "without an archive the saver said: $(cat "$show/stderr")"
     ;;
+  saver-long-name)
+    # A slide list line of 4 KiB names a slide that cannot be opened: its error box comes up
+    # within the screen, where the window system refuses a box as wide as the line.
+    make_show 1 red.bmp:10x10:ff0000
+    printf '%s.bmp\r\n' "$(head -c 4092 /dev/zero | tr '\0' n)" >> "$show/pictures/list.dat"
+    (cd "$show/pictures" && "$bin/corvessa-pak" create "$show/corvessa.pak" list.dat red.bmp >/dev/null) \
+      || fail "cannot pack the show"
+    "$show/corvessa" /s 2>"$show/stderr" & pid=$!
+    box=$("$probe" wait "=SCRNSAVE Corvessa" 10) || fail "no error box appeared: $(cat "$show/stderr")"
+    # The name's lines fill four fifths of the screen's width (not the one short line of a
+    # box saying that the window could not be made), and the box stands within the screen.
+    read -r x y w h <<< "$("$probe" geometry "$box")"
+    [ "$w" -gt 600 ] && [ "$w" -le 640 ] && [ "$h" -gt 300 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+      [ $((x + w)) -le 800 ] && [ $((y + h)) -le 600 ] || fail "the box stands at $x $y $w $h"
+    "$probe" close "$box"
+    expect_signal_end TERM
+    ;;
   saver-sigterm|saver-sigint|saver-sighup)
     make_show 7
     # A shell starts a background job with SIGINT ignored, and an ignored signal stays so.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -231,6 +232,37 @@ TEST_F(Slideshow, AMissingStillSlideCannotBeOpenedAndAMissingGIFSlideIsSilent)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot open file c:\\sstemp\\gone.bmp."}));
     EXPECT_EQ(SlideIndex, 2);
 }
+
+// A slide list line as long as nameBytes names a slide that cannot be opened: its box shows
+// the whole message, centred and within the screen, and the show halts on the slide before.
+class LongSlideName : public Slideshow {
+protected:
+    void ExpectReportedInItsBox(size_t nameBytes);
+};
+
+void LongSlideName::ExpectReportedInItsBox(size_t nameBytes)
+{
+    const std::string name = std::string(nameBytes - 4, 'n') + ".bmp";
+    WriteArchive({{"list.dat", List(3, {"a.bmp", name})}, {"a.bmp", Bmp(10, 10)}});
+    Start();
+    Tick(3000ms);
+    EXPECT_FALSE(Ended());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0] == "Cannot open file c:\\sstemp\\" + name + ".") << Messages()[0].substr(0, 60);
+    const TRect box = app.Backend().MessageBoxes()[0].Bounds;
+    EXPECT_GE(box.Left, 0);
+    EXPECT_GE(box.Top, 0);
+    EXPECT_LE(box.Right, 800);
+    EXPECT_LE(box.Bottom, 600);
+    EXPECT_LE(std::abs(box.Left + box.Right - 800), 1) << "centred";
+    EXPECT_LE(std::abs(box.Top + box.Bottom - 600), 1) << "centred";
+    EXPECT_FALSE(SaverForm->Timer->Enabled());
+    EXPECT_EQ(SlideIndex, 1);
+}
+
+TEST_F(LongSlideName, OfFourKiBIsReportedInABoxWithinTheScreen) { ExpectReportedInItsBox(4096); }
+
+TEST_F(LongSlideName, OfOneMiBIsReportedInABoxWithinTheScreen) { ExpectReportedInItsBox(1u << 20); }
 
 TEST_F(Slideshow, AJPEGSlideTheDecoderRefusesShowsTheDecodersMessageNumber)
 {
