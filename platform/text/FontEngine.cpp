@@ -31,6 +31,12 @@ struct TResolvedFont {
     TSynthesis Synthesis;
     int32_t Em = 0;
     TTextMetrics Metrics;
+
+    // The glyph a byte of the code page draws.
+    const TGlyphImage& Glyph(char c) const
+    {
+        return Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), Em, Synthesis);
+    }
 };
 
 uint8_t Blend(uint32_t under, uint32_t over, int shift, uint32_t coverage)
@@ -125,7 +131,7 @@ TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
     const TResolvedFont f = FImpl->Resolve(font);
     int64_t width = 0;
     for (const char c : text)
-        width += f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), f.Em, f.Synthesis).Advance;
+        width += f.Glyph(c).Advance;
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.Height};
 }
 
@@ -134,7 +140,7 @@ size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_
     const TResolvedFont f = FImpl->Resolve(font);
     int64_t width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        width += f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(text[i])), f.Em, f.Synthesis).Advance;
+        width += f.Glyph(text[i]).Advance;
         if (width > maxWidth) return i;
     }
     return text.size();
@@ -149,7 +155,7 @@ void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t
     const int64_t baseline = static_cast<int64_t>(y) + f.Metrics.Ascent;
     int64_t pen = x;
     for (const char c : text) {
-        const TGlyphImage& glyph = f.Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), f.Em, f.Synthesis);
+        const TGlyphImage& glyph = f.Glyph(c);
         BlendGlyph(target, area, glyph, pen + glyph.Left, baseline - glyph.Top, colour);
         pen += glyph.Advance;
     }
