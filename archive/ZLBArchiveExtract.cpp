@@ -30,10 +30,11 @@ Exception DestinationError() { return Exception("Unable to create destination pa
 
 // The file layer names the target in its message, and the target holds the member's name.
 // The error goes on as the same class; the original stays nested, for whoever asks why.
-std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
+template <class F>
+std::unique_ptr<TStream> CreateTarget(F&& create)
 {
     try {
-        return std::make_unique<TFileStream>(target, fmCreate);
+        return create();
     } catch (const EFCreateError& e) {
         const std::string shown = EscapeControls(e.Message());
         if (shown == e.Message()) throw;
@@ -139,7 +140,8 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     try {
         file = std::make_unique<TFileStream>(FArchiveName, fmOpenRead | fmShareExclusive);
     } catch (const Exception&) {
-        throw Exception(Format("Unable to open file (%s)", {EscapeControls(FArchiveName)}));
+        // The message stays the reader's; the host's reason stays nested, for whoever asks why.
+        std::throw_with_nested(Exception(Format("Unable to open file (%s)", {EscapeControls(FArchiveName)})));
     }
     try {
         const int count = FileCount();
@@ -161,11 +163,9 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     EndProgress();
 }
 
-// DestDir, then FilePath when extracting with paths, with every run of backslashes made
-// one and one trailing backslash dropped.
-std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const
+std::string TZLBArchive::MemberDirectory(const std::string& path, const std::string& destDir)
 {
-    const std::string joined = FExtractWithPath ? destDir + entry.FilePath.Text() : destDir;
+    const std::string joined = destDir + path;
     std::string dir;
     for (char c : joined)
         if (c != '\\' || dir.empty() || dir.back() != '\\') dir += c;
@@ -178,13 +178,11 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     TArchiveFileEntry entry;
     GetFileEntry(index, entry);
     const std::string name = entry.FileName.Text();
-    if (!MemberLandsInside(destDir, FExtractWithPath ? entry.FilePath.Text() : std::string(), name))
-        throw DestinationError();
+    const std::string path = FExtractWithPath ? entry.FilePath.Text() : std::string();
+    if (!MemberLandsInside(destDir, path, name)) throw DestinationError();
     // An empty destination would put the member wherever the current folder happens to be.
-    const std::string dir = MemberDirectory(entry, destDir);
+    const std::string dir = MemberDirectory(path, destDir);
     if (dir.empty()) throw DestinationError();
-    // ForceDirectories answers whether the directory exists afterwards.
-    if (!ForceDirectories(dir)) throw DestinationError();
 
     const std::string target = dir + "\\" + name;
     bool replace = true;
@@ -196,20 +194,37 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     }
     if (!replace) return;
     try {
-        const std::unique_ptr<TFileStream> out = CreateTarget(target);
+        const std::unique_ptr<TStream> out = CreateTarget([&] { return CreateMemberFile(destDir, path, name); });
         // Nobody sees the chunks without a progress handler, and the handler may have been
         // assigned by an earlier member's event.
         if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
         }
+        MemberFileComplete(*out);
     } catch (const EAbort&) {
         // Given up for a request to end: the members before stay whole, and no part of this
         // one is left to pass for the whole.
-        DeleteFile(target);
+        MemberFileAbandoned(destDir, path, name);
         throw;
     }
     if (OnFileExtracted) OnFileExtracted(EscapeControls(destDir + name));
+}
+
+std::unique_ptr<TStream> TZLBArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
+                                                       const std::string& name)
+{
+    const std::string dir = MemberDirectory(path, destDir);
+    // ForceDirectories answers whether the directory exists afterwards.
+    if (!ForceDirectories(dir)) throw DestinationError();
+    return std::make_unique<TFileStream>(dir + "\\" + name, fmCreate);
+}
+
+void TZLBArchive::MemberFileComplete(TStream&) {}
+
+void TZLBArchive::MemberFileAbandoned(const std::string& destDir, const std::string& path, const std::string& name)
+{
+    DeleteFile(MemberDirectory(path, destDir) + "\\" + name);
 }
 
 // Every request must come back whole: a member whose data ends early, or whose DataOffset
