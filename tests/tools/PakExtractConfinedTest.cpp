@@ -1,0 +1,115 @@
+// corvessa-pak extract writes only inside its destination: no link found there is written
+// through or descended into, and a member is put under its name only once it is whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/files/HostPath.h"
+#include "tests/archive/ArchiveBuilder.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tools/FolderTree.h"
+#include "tests/tools/PakToolRunner.h"
+
+using archive_test::ArchiveBuilder;
+using archive_test::Outcome;
+using testing_support::WriteHostFile;
+using tools_test::FolderTree;
+using tools_test::ReadTree;
+namespace fs = std::filesystem;
+
+namespace {
+
+// list.dat, then a.jpg, whose stored path is "\slides\".
+std::string Show()
+{
+    ArchiveBuilder builder;
+    builder.AddStored("list.dat", "7\r\na.jpg\r\n");
+    builder.AddDeflated("a.jpg", "picture").path = "\\slides\\";
+    return builder.Build(1);
+}
+
+// The same with a.jpg's content changed behind its CRC.
+std::string DamagedShow()
+{
+    ArchiveBuilder builder;
+    builder.AddStored("list.dat", "7\r\na.jpg\r\n");
+    builder.AddStored("a.jpg", "picture").crc ^= 1;
+    return builder.Build(1);
+}
+
+struct Case {
+    const char* what;
+    std::string archive;
+    std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
+    std::vector<std::string> args;               // after ARCHIVE: DIR, relative to the folder, and options
+    std::string err;  // "{}" stands for the case's folder in the system's form (z:\...)
+    FolderTree added;  // what the command adds to the folder
+};
+
+class PakExtractConfined : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
+    }
+
+    testing_support::TempDir work;
+    archive_test::PakToolRunner tool{work.Path()};
+};
+
+TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
+{
+    const Case cases[] = {
+        {"a link named like a member, letter case aside, to a file outside", Show(),
+         [](const fs::path& at) {
+             WriteHostFile(at / "outside" / "victim.txt", "precious");
+             fs::create_directories(at / "dest");
+             fs::create_symlink("../outside/victim.txt", at / "dest" / "LIST.DAT");
+         },
+         {"dest"}, "corvessa-pak: Cannot create file {}\\dest\\list.dat: {}\\dest\\LIST.DAT is a symbolic link\n", {}},
+        {"a link to nothing named like a member", Show(),
+         [](const fs::path& at) {
+             fs::create_directories(at / "outside");
+             fs::create_directories(at / "dest");
+             fs::create_symlink("../outside/new.jpg", at / "dest" / "a.jpg");
+         },
+         {"dest"}, "corvessa-pak: Cannot create file {}\\dest\\a.jpg: {}\\dest\\a.jpg is a symbolic link\n",
+         {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+        {"with paths, a linked folder", Show(),
+         [](const fs::path& at) {
+             fs::create_directories(at / "outside");
+             fs::create_directories(at / "deep");
+             fs::create_directory_symlink("../outside", at / "deep" / "slides");
+         },
+         {"deep", "--with-paths"},
+         "corvessa-pak: Cannot create file {}\\deep\\slides\\a.jpg: {}\\deep\\slides is a symbolic link\n",
+         {{"deep/list.dat", "7\r\na.jpg\r\n"}}},
+        {"a member that fails leaves the file of its name as it was", DamagedShow(),
+         [](const fs::path& at) { WriteHostFile(at / "dest" / "a.jpg", "the picture that was there"); },
+         {"dest", "--check-crc"}, "corvessa-pak: File (1) is corrupt\n", {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+        {"a member that fails leaves nothing under its name", DamagedShow(),
+         [](const fs::path& at) { fs::create_directories(at / "dest"); }, {"dest", "--check-crc"},
+         "corvessa-pak: File (1) is corrupt\n", {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path folder = work.Path() / ("case-" + std::to_string(i));
+        WriteHostFile(work.Path() / ("case-" + std::to_string(i) + ".pak"), c.archive);
+        c.setUp(folder);
+        FolderTree expected = ReadTree(folder);
+        expected.insert(c.added.begin(), c.added.end());
+        std::vector<std::string> args{"extract", (work.Path() / ("case-" + std::to_string(i) + ".pak")).string(),
+                                      (folder / c.args[0]).string()};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        const Outcome o = tool.Run(args);
+        EXPECT_EQ(o.status, 1);
+        std::string err = c.err;
+        for (size_t at; (at = err.find("{}")) != std::string::npos;) err.replace(at, 2, SystemPath(folder));
+        EXPECT_EQ(o.err, err);
+        EXPECT_EQ(ReadTree(folder), expected);
+    }
+}
+
+}  // namespace
