@@ -9,7 +9,7 @@
 
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/support/TestSupport.h"
-#include "tests/tools/FolderTree.h"
+#include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
 
 using archive_test::Outcome;
@@ -17,6 +17,7 @@ using archive_test::PakToolRunner;
 using testing_support::ReadHostFile;
 using testing_support::WriteHostFile;
 using tools_test::FolderTree;
+using tools_test::InFolder;
 using tools_test::ReadTree;
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string Incompressible(size_t size)
 struct Case {
     const char* what;
     std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
-    std::vector<std::string> args;  // operands are relative to the case's folder
+    std::vector<std::string> args;  // operands are taken in the case's folder (see CaseFolder.h)
     int status;
     std::string err;  // "{}" stands for the case's folder
     bool (*childSetup)() = nullptr;
@@ -52,21 +53,13 @@ protected:
 
     Outcome Run(const Case& c, const fs::path& folder)
     {
-        std::vector<std::string> args{c.args[0]};
-        for (size_t i = 1; i < c.args.size(); ++i)
-            args.push_back(c.args[i].starts_with("--") ? c.args[i] : (folder / c.args[i]).string());
+        const std::vector<std::string> args = InFolder(c.args, folder);
         return c.childSetup ? tool.RunLimited(args, c.childSetup) : tool.Run(args);
     }
 
     testing_support::TempDir work;
     PakToolRunner tool{work.Path()};
 };
-
-std::string Expand(std::string text, const fs::path& folder)
-{
-    for (size_t at; (at = text.find("{}")) != std::string::npos;) text.replace(at, 2, folder.string());
-    return text;
-}
 
 // Refused before anything is written: everything stays as it was, and nothing is added.
 TEST_F(PakCreateKeeps, APictureThatIsTheArchiveIsRefusedAndEveryFileStays)
@@ -104,7 +97,7 @@ TEST_F(PakCreateKeeps, APictureThatIsTheArchiveIsRefusedAndEveryFileStays)
         const FolderTree before = ReadTree(folder);
         const Outcome o = Run(c, folder);
         EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.err, Expand(c.err, folder));
+        EXPECT_EQ(o.err, InFolder(c.err, folder));
         EXPECT_EQ(ReadTree(folder), before);
     }
 }
@@ -142,7 +135,7 @@ TEST_F(PakCreateKeeps, TheArchiveReplacesWhatWasThereOnlyWhenItIsWhole)
         const FolderTree before = ReadTree(folder);
         const Outcome o = Run(c, folder);
         EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.err, Expand(c.err, folder));
+        EXPECT_EQ(o.err, InFolder(c.err, folder));
         EXPECT_EQ(ReadTree(folder), before);
 
         // Without the limit the same command goes through, and the link stays a link.

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/files/HostPath.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/support/TestSupport.h"
-#include "tests/tools/FolderTree.h"
+#include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
 
 using archive_test::ArchiveBuilder;
 using archive_test::Outcome;
 using testing_support::WriteHostFile;
 using tools_test::FolderTree;
+using tools_test::InFolder;
 using tools_test::ReadTree;
 namespace fs = std::filesystem;
 
@@ -42,9 +42,9 @@ struct Case {
     const char* what;
     std::string archive;
     std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
-    std::vector<std::string> args;               // after ARCHIVE: DIR, relative to the folder, and options
-    std::string err;  // "{}" stands for the case's folder in the system's form (z:\...)
-    FolderTree added;  // what the command adds to the folder
+    std::vector<std::string> args;  // taken in the case's folder, which holds the archive as show.pak
+    std::string err;                // "{z}" stands for the case's folder in the system's form
+    FolderTree added;               // what the command adds to the folder
 };
 
 class PakExtractConfined : public testing::Test {
@@ -60,6 +60,7 @@ protected:
 
 TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
 {
+    const std::string list = "7\r\na.jpg\r\n";
     const Case cases[] = {
         {"a link named like a member, letter case aside, to a file outside", Show(),
          [](const fs::path& at) {
@@ -67,47 +68,46 @@ TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
              fs::create_directories(at / "dest");
              fs::create_symlink("../outside/victim.txt", at / "dest" / "LIST.DAT");
          },
-         {"dest"}, "corvessa-pak: Cannot create file {}\\dest\\list.dat: {}\\dest\\LIST.DAT is a symbolic link\n", {}},
+         {"extract", "show.pak", "dest"},
+         "corvessa-pak: Cannot create file {z}\\dest\\list.dat: {z}\\dest\\LIST.DAT is a symbolic link\n", {}},
         {"a link to nothing named like a member", Show(),
          [](const fs::path& at) {
              fs::create_directories(at / "outside");
              fs::create_directories(at / "dest");
              fs::create_symlink("../outside/new.jpg", at / "dest" / "a.jpg");
          },
-         {"dest"}, "corvessa-pak: Cannot create file {}\\dest\\a.jpg: {}\\dest\\a.jpg is a symbolic link\n",
-         {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+         {"extract", "show.pak", "dest"},
+         "corvessa-pak: Cannot create file {z}\\dest\\a.jpg: {z}\\dest\\a.jpg is a symbolic link\n",
+         {{"dest/list.dat", list}}},
         {"with paths, a linked folder", Show(),
          [](const fs::path& at) {
              fs::create_directories(at / "outside");
              fs::create_directories(at / "deep");
              fs::create_directory_symlink("../outside", at / "deep" / "slides");
          },
-         {"deep", "--with-paths"},
-         "corvessa-pak: Cannot create file {}\\deep\\slides\\a.jpg: {}\\deep\\slides is a symbolic link\n",
-         {{"deep/list.dat", "7\r\na.jpg\r\n"}}},
+         {"extract", "show.pak", "deep", "--with-paths"},
+         "corvessa-pak: Cannot create file {z}\\deep\\slides\\a.jpg: {z}\\deep\\slides is a symbolic link\n",
+         {{"deep/list.dat", list}}},
         {"a member that fails leaves the file of its name as it was", DamagedShow(),
          [](const fs::path& at) { WriteHostFile(at / "dest" / "a.jpg", "the picture that was there"); },
-         {"dest", "--check-crc"}, "corvessa-pak: File (1) is corrupt\n", {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+         {"extract", "show.pak", "dest", "--check-crc"}, "corvessa-pak: File (1) is corrupt\n",
+         {{"dest/list.dat", list}}},
         {"a member that fails leaves nothing under its name", DamagedShow(),
-         [](const fs::path& at) { fs::create_directories(at / "dest"); }, {"dest", "--check-crc"},
-         "corvessa-pak: File (1) is corrupt\n", {{"dest/list.dat", "7\r\na.jpg\r\n"}}},
+         [](const fs::path& at) { fs::create_directories(at / "dest"); },
+         {"extract", "show.pak", "dest", "--check-crc"}, "corvessa-pak: File (1) is corrupt\n",
+         {{"dest/list.dat", list}}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const fs::path folder = work.Path() / ("case-" + std::to_string(i));
-        WriteHostFile(work.Path() / ("case-" + std::to_string(i) + ".pak"), c.archive);
+        WriteHostFile(folder / "show.pak", c.archive);
         c.setUp(folder);
         FolderTree expected = ReadTree(folder);
         expected.insert(c.added.begin(), c.added.end());
-        std::vector<std::string> args{"extract", (work.Path() / ("case-" + std::to_string(i) + ".pak")).string(),
-                                      (folder / c.args[0]).string()};
-        args.insert(args.end(), c.args.begin() + 1, c.args.end());
-        const Outcome o = tool.Run(args);
+        const Outcome o = tool.Run(InFolder(c.args, folder));
         EXPECT_EQ(o.status, 1);
-        std::string err = c.err;
-        for (size_t at; (at = err.find("{}")) != std::string::npos;) err.replace(at, 2, SystemPath(folder));
-        EXPECT_EQ(o.err, err);
+        EXPECT_EQ(o.err, InFolder(c.err, folder));
         EXPECT_EQ(ReadTree(folder), expected);
     }
 }

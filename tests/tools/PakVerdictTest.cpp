@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/files/HostPath.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
 
 using archive_test::ArchiveBuilder;
@@ -52,20 +52,12 @@ std::string Members(const std::vector<std::string>& names)
 struct Case {
     const char* what;
     std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
-    std::vector<std::string> args;  // operands are relative to the case's folder
+    std::vector<std::string> args;  // operands are taken in the case's folder (see CaseFolder.h)
     int status;
     std::string out;
-    // "{}" stands for the case's folder, "{z}" for it in the system's form (z:\...)
-    std::string err;
+    std::string err;  // "{}" stands for the case's folder, "{z}" for it in the system's form
     bool (*childSetup)() = EndedAfterAMinute;
 };
-
-std::string Expand(std::string text, const fs::path& folder)
-{
-    for (size_t at; (at = text.find("{}")) != std::string::npos;) text.replace(at, 2, folder.string());
-    for (size_t at; (at = text.find("{z}")) != std::string::npos;) text.replace(at, 3, SystemPath(folder));
-    return text;
-}
 
 auto Put(const std::string& name, const std::string& bytes)
 {
@@ -131,18 +123,14 @@ TEST_F(PakVerdict, EachVerdictIsTrue)
         const fs::path folder = work.Path() / ("case-" + std::to_string(i));
         fs::create_directories(folder);
         c.setUp(folder);
-        std::vector<std::string> args{c.args[0]};
-        for (size_t a = 1; a < c.args.size(); ++a)
-            args.push_back(c.args[a].starts_with("-") || c.args[a].starts_with("/") ? c.args[a]
-                                                                                     : (folder / c.args[a]).string());
-        const Outcome o = tool.RunLimited(args, c.childSetup);
+        const Outcome o = tool.RunLimited(tools_test::InFolder(c.args, folder), c.childSetup);
         if (o.status == 125) {
             std::cout << c.what << ": cannot take the permission override from a privileged child; passed over\n";
             continue;
         }
         EXPECT_EQ(o.status, c.status);
         EXPECT_EQ(o.out, c.out);
-        EXPECT_EQ(o.err, Expand(c.err, folder));
+        EXPECT_EQ(o.err, tools_test::InFolder(c.err, folder));
     }
 }
 

@@ -44,7 +44,7 @@ TPendingFile::TPendingFile(int folder, const std::filesystem::path& hostFolder, 
     }
     if (FFile.Get() < 0) fail(errno);
     FMark.emplace(FHostFolder / FTempName);
-    if (replaces) ::fchmod(FFile.Get(), existing.st_mode & 07777);
+    if (replaces) ::fchmod(FFile.Get(), existing.st_mode & 0777);
 }
 
 TPendingFile::~TPendingFile()

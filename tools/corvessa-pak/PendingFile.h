@@ -18,9 +18,10 @@ class TPendingFile : public TStream {
 public:
     // folder: an open folder (the object keeps a handle of its own), whose host path is
     // hostFolder; name: the file's own name there; shown: the file as messages name it.
-    // An existing regular file of that name passes its permissions on, and one without its
-    // owner's write bit is refused, as the platform's file streams refuse it. Raises
-    // EFCreateError "Cannot create file <shown>", with the host's reason where it has one.
+    // An existing regular file of that name passes its read, write and run permissions on,
+    // and one without its owner's write bit is refused, as the platform's file streams
+    // refuse it. Raises EFCreateError "Cannot create file <shown>", with the host's reason
+    // where it has one.
     TPendingFile(int folder, const std::filesystem::path& hostFolder, const std::string& name,
                  const std::string& shown);
     ~TPendingFile() override;
