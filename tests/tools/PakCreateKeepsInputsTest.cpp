@@ -3,7 +3,6 @@
 // file at its path only once it is whole.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -23,18 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bytes that deflate cannot make much smaller, so that writing them passes a size limit.
-std::string Incompressible(size_t size)
-{
-    std::string bytes(size, '\0');
-    uint32_t x = 12345;
-    for (char& c : bytes) {
-        x = x * 1103515245 + 12345;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
 struct Case {
     const char* what;
     std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
@@ -51,10 +38,19 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
     }
 
-    Outcome Run(const Case& c, const fs::path& folder)
+    // Runs case i in a folder of its own, expecting the command to change nothing there;
+    // returns the folder.
+    fs::path ExpectEverythingStays(const Case& c, size_t i)
     {
+        const fs::path folder = work.Path() / ("case-" + std::to_string(i));
+        c.setUp(folder);
+        const FolderTree before = ReadTree(folder);
         const std::vector<std::string> args = InFolder(c.args, folder);
-        return c.childSetup ? tool.RunLimited(args, c.childSetup) : tool.Run(args);
+        const Outcome o = c.childSetup ? tool.RunLimited(args, c.childSetup) : tool.Run(args);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err, InFolder(c.err, folder));
+        EXPECT_EQ(ReadTree(folder), before);
+        return folder;
     }
 
     testing_support::TempDir work;
@@ -90,15 +86,8 @@ TEST_F(PakCreateKeeps, APictureThatIsTheArchiveIsRefusedAndEveryFileStays)
          {"create", "x.pak", "b.jpg", "via/a.jpg"}, 1, "corvessa-pak: {}/via/a.jpg is the archive being written\n"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const fs::path folder = work.Path() / ("case-" + std::to_string(i));
-        c.setUp(folder);
-        const FolderTree before = ReadTree(folder);
-        const Outcome o = Run(c, folder);
-        EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.err, InFolder(c.err, folder));
-        EXPECT_EQ(ReadTree(folder), before);
+        SCOPED_TRACE(cases[i].what);
+        ExpectEverythingStays(cases[i], i);
     }
 }
 
@@ -109,7 +98,7 @@ TEST_F(PakCreateKeeps, TheArchiveReplacesWhatWasThereOnlyWhenItIsWhole)
     archive_test::ArchiveBuilder old;
     old.AddStored("old.jpg", "the show that was there");
     const std::string oldArchive = old.Build();
-    const std::string big = Incompressible(10000);
+    const std::string big(10000, 'b');  // stored as it is: over the limit
     const Case cases[] = {
         {"a write fails: the old archive stays",
          [&](const fs::path& at) {
@@ -128,20 +117,13 @@ TEST_F(PakCreateKeeps, TheArchiveReplacesWhatWasThereOnlyWhenItIsWhole)
          archive_test::LimitFileSizeTo6000},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const fs::path folder = work.Path() / ("case-" + std::to_string(i));
-        c.setUp(folder);
-        const FolderTree before = ReadTree(folder);
-        const Outcome o = Run(c, folder);
-        EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.err, InFolder(c.err, folder));
-        EXPECT_EQ(ReadTree(folder), before);
+        SCOPED_TRACE(cases[i].what);
+        const fs::path folder = ExpectEverythingStays(cases[i], i);
 
         // Without the limit the same command goes through, and the link stays a link.
+        FolderTree after = ReadTree(folder);
         const Outcome done = tool.Run({"create", (folder / "show.pak").string(), (folder / "big.jpg").string()});
         ASSERT_EQ(done.status, 0) << done.err;
-        FolderTree after = before;
         const fs::path written = fs::canonical(folder / "show.pak");
         after[fs::relative(written, folder).string()] = ReadHostFile(written);
         EXPECT_EQ(ReadTree(folder), after);
