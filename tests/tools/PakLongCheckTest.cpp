@@ -179,10 +179,17 @@ TEST_F(PakLongCheck, AHundredThousandLinesGoThroughWithAProgressLine)
 }
 
 // The tool, started as a child with its temporary folders in a folder of the test's own.
+// With stuckTerminal, its standard error is a terminal that nobody reads: once the
+// terminal's buffer is full, drawing the progress line holds the tool where it stands.
 class TChild {
 public:
-    TChild(const std::vector<std::string>& args, const fs::path& temp)
+    TChild(const std::vector<std::string>& args, const fs::path& temp, bool stuckTerminal = false)
     {
+        if (stuckTerminal) {
+            FTerminal = posix_openpt(O_RDWR | O_NOCTTY);
+            if (FTerminal < 0 || grantpt(FTerminal) != 0 || unlockpt(FTerminal) != 0) ADD_FAILURE() << "no terminal";
+        }
+        const std::string terminalName = FTerminal >= 0 ? ptsname(FTerminal) : "";
         std::vector<std::string> words{archive_test::ToolPath().string()};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -200,7 +207,7 @@ public:
             const int quiet = open("/dev/null", O_RDWR);
             dup2(quiet, 0);
             dup2(quiet, 1);
-            dup2(quiet, 2);
+            dup2(terminalName.empty() ? quiet : open(terminalName.c_str(), O_RDWR | O_NOCTTY), 2);
             execve(argv[0], argv.data(), env.data());
             _exit(127);
         }
@@ -211,6 +218,7 @@ public:
             kill(FPid, SIGKILL);
             waitpid(FPid, nullptr, 0);
         }
+        if (FTerminal >= 0) close(FTerminal);
     }
     pid_t Pid() const { return FPid; }
     int Wait()
@@ -224,6 +232,7 @@ public:
 private:
     pid_t FPid = -1;
     bool FWaited = false;
+    int FTerminal = -1;
 };
 
 // Waits until ready says yes, for a minute at most.
@@ -245,20 +254,24 @@ fs::path TheFolderIn(const fs::path& temp)
     return {};
 }
 
-// check is held opening an archive that is a pipe nobody writes, with the link to it in its
-// folder; render is held writing its first slide into a pipe nobody reads, the show unpacked.
+// check is held drawing its progress on a terminal nobody reads, going through a show of many
+// slides it has unpacked; render is held writing its first slide into a pipe nobody reads,
+// the show unpacked.
 TEST_F(PakLongCheck, ASignalLeavesNoTemporaryFolder)
 {
-    ASSERT_EQ(mkfifo((work.Path() / "pipe.pak").c_str(), 0644), 0);
+    std::vector<std::string> missing;
+    for (int i = 0; i < 20000; ++i) missing.push_back("missing-" + std::to_string(i) + ".bmp");
+    const fs::path many = PutShow("many.pak", {{"a.bmp", SolidBmp(8, 8, 0xFF0000)}}, missing);
     const fs::path show = PutShow("show.pak", {{"a.bmp", SolidBmp(8, 8, 0xFF0000)}}, {"a.bmp"});
     const struct {
         const char* what;
         std::vector<std::string> args;
         const char* held;  // found in the temporary folder once the tool is held
+        bool stuckTerminal;
     } commands[] = {
-        {"check", {"check", (work.Path() / "pipe.pak").string()}, "corvessa.pak"},
+        {"check", {"check", many.string()}, "drives/c/sstemp/list.dat", true},
         {"render", {"render", show.string(), "--screen", "64x48", "--out", (work.Path() / "look").string()},
-         "drives/c/sstemp/a.bmp"},
+         "drives/c/sstemp/a.bmp", false},
     };
     fs::create_directories(work.Path() / "look");
     ASSERT_EQ(mkfifo((work.Path() / "look" / "slide-001.png").c_str(), 0644), 0);
@@ -267,7 +280,7 @@ TEST_F(PakLongCheck, ASignalLeavesNoTemporaryFolder)
             SCOPED_TRACE(std::string(command.what) + ", signal " + std::to_string(number));
             const fs::path temp = work.Path() / ("temp-" + std::string(command.what) + "-" + std::to_string(number));
             fs::create_directories(temp);
-            TChild child(command.args, temp);
+            TChild child(command.args, temp, command.stuckTerminal);
             ASSERT_TRUE(Within([&] {
                 const fs::path folder = TheFolderIn(temp);
                 std::error_code error;

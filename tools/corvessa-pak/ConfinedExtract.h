@@ -19,6 +19,9 @@ protected:
     std::unique_ptr<TStream> CreateMemberFile(const std::string& destDir, const std::string& path,
                                               const std::string& name) override;
     void MemberFileComplete(TStream& file) override;
+    // A member given up leaves only its temporary file, which goes with it; the file under
+    // the member's name, if one was there, stays as it was.
+    void MemberFileAbandoned(const std::string&, const std::string&, const std::string&) override {}
 };
 
 }  // namespace corvessa_pak
