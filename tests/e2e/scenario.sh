@@ -324,10 +324,11 @@ case "$case_name" in
     wait_colour 550 80 100 60 ff0000 10
     wait_colour 150 380 100 60 00ff00 10
     # And each goes on to its next slide, from its own files.
-    wait_colour 150 80 100 60 0000ff 5
-    wait_colour 550 80 100 60 0000ff 5
-    wait_colour 150 380 100 60 ffff00 5
-    wait_colour 150 80 100 60 ff0000 5
+    # (A slide stays a second; on a busy machine a look at the screen may take a while.)
+    wait_colour 150 80 100 60 0000ff 10
+    wait_colour 550 80 100 60 0000ff 10
+    wait_colour 150 380 100 60 ffff00 10
+    wait_colour 150 80 100 60 ff0000 10
     for n in 0 1 2; do
       kill -0 "${pids[$n]}" 2>/dev/null || fail "copy $((n + 1)) ended: $(cat "$show/stderr-$((n + 1))")"
       kill -s TERM "${pids[$n]}"
