@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     try {
         CatchTerminationRequests();
         UseDisplayBackend("corvessa");
-        SetCommandLine(argc, argv);
+        TakeHostCommandLine(argc, argv);
         Saver::RegisterClasses();
         return RunProgram();
     } catch (const std::exception& error) {
