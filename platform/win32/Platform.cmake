@@ -5,7 +5,8 @@
 # named here serve only the Linux libraries and have no Windows counterpart.
 set(linux_only
   text/FontFace.cpp text/FontMatcher.cpp                 # FreeType and fontconfig
-  graphics/SvgRasterizer.cpp)                            # metafiles go through SVG on Linux only
+  graphics/SvgRasterizer.cpp graphics/WmfConverter.cpp   # GDI plays metafiles itself
+  graphics/EmfConverter.cpp)
 
 function(corvessa_windows_part name dirs)
   corvessa_sources(sources ${dirs} EXCEPT ${linux_only})
