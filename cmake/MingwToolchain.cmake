@@ -14,7 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Programs run on the build machine through Wine: CTest's test commands and GoogleTest's
 # discovery of test cases.
-find_program(CORVESSA_WINE wine64 wine)
+find_program(CORVESSA_WINE wine64 HINTS /usr/lib/wine)
 if(CORVESSA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CORVESSA_WINE})
 endif()
