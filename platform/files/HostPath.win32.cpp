@@ -9,8 +9,15 @@
 namespace fs = std::filesystem;
 
 // On Windows the system's paths are the host's own: "c:\sstemp\" is the real folder, and
-// the file system itself finds names without regard to case.
-fs::path HostPath(const std::string& systemPath) { return fs::path(systemPath); }
+// the file system itself finds names without regard to case. A folder's trailing "\" goes,
+// as the Linux mapping drops it, so that one folder has one host path; a root keeps it.
+fs::path HostPath(const std::string& systemPath)
+{
+    std::string path = systemPath;
+    const bool root = path.size() <= 1 || (path.size() == 3 && path[1] == ':');
+    if (!root && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return fs::path(path);
+}
 
 std::string SystemPath(const fs::path& hostPath)
 {

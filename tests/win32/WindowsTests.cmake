@@ -28,18 +28,25 @@ set(run_suite ${CMAKE_CURRENT_SOURCE_DIR}/win32/run-suite.sh)
 add_test(NAME windows.wine-prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine-prefix.sh ${wine_prefix})
 set_tests_properties(windows.wine-prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 120 RESOURCE_LOCK wine)
 
-# windows_suite(NAME DIR [EXCEPT FILE...] LIBS libs...): the .cpp files of tests/DIR as one
-# Windows program, run whole as one test.
+# windows_suite(NAME DIR [EXCEPT FILE...] [SKIP CASE...] LIBS libs...): the .cpp files of
+# tests/DIR as one Windows program, run whole as one test but for the cases named after SKIP.
 function(windows_suite name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCEPT;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCEPT;SKIP;LIBS")
   corvessa_sources(sources ${dir} EXCEPT ${arg_EXCEPT})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${arg_LIBS} gtest_main)
-  add_test(NAME windows.${name} COMMAND ${run_suite} ${wine_prefix} $<TARGET_FILE:${name}>)
+  set(filter)
+  if(arg_SKIP)
+    list(JOIN arg_SKIP ":" skipped)
+    set(filter "--gtest_filter=-${skipped}")
+  endif()
+  add_test(NAME windows.${name} COMMAND ${run_suite} ${wine_prefix} $<TARGET_FILE:${name}> ${filter})
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine)
 endfunction()
 
-windows_suite(platform_core_tests platform/core)
+# ParamStr(0) in the Linux mapping's z:\ form; Win32ProgramTest checks the Windows form.
+windows_suite(platform_core_tests platform/core SKIP ProgramArguments.ProgramPathIsTheRunningBinaryInSystemForm)
+target_sources(platform_core_tests PRIVATE win32/Win32ProgramTest.cpp)
 # Paths as given and the system's own attributes, share modes and locks: what the Linux
 # suite checks of its mapping and emulation does not hold here (Win32FilesTest does).
 windows_suite(platform_files_tests platform/files
@@ -50,8 +57,22 @@ target_sources(platform_files_tests PRIVATE win32/Win32FilesTest.cpp)
 windows_suite(platform_threads_tests platform/threads LIBS test_headless)
 # Thread priorities as nice values, and signals, are Linux's.
 windows_suite(timer_tests timer EXCEPT timer/ThreadedTimerTest.cpp LIBS timer test_headless)
-windows_suite(archive_tests archive LIBS archive ZLIB::ZLIB)
-windows_suite(shell_tests shell EXCEPT shell/TerminateRequestTest.cpp LIBS shell test_headless ZLIB::ZLIB)
+# Cases that empty the whole of drive c: between steps (on Linux a folder of the test's own),
+# that put control bytes in file names (Windows refuses them), that read a leading "\\" as
+# one (Windows reads it as a network path) or that write to /dev/full.
+windows_suite(archive_tests archive
+  SKIP ExtractAll.DestinationRules ExtractAll.ParentComponentsAreRefused
+       ExtractAll.EventTextsShowControlBytesOfNamesEscaped ExtractAll.MessagesThatNameAFileShowItsControlBytesEscaped
+       ExtractAll.LeadingDoubleBackslashBecomesOne ExtractAll.FullDiskMakesTheMemberCorrupt
+  LIBS archive ZLIB::ZLIB)
+# Cases that rest on the Linux mapping of drive c: (a file put in its place, the host path in
+# the saver's message) or on symbolic links, which Wine cannot make.
+windows_suite(shell_tests shell EXCEPT shell/TerminateRequestTest.cpp
+  SKIP Slideshow.ACacheFolderThatCannotBeMadeIsReportedAndTheLogoShowsAlone
+       Slideshow.WithoutAShowTheSaverSaysOnStderrWhatItLookedForAndFound
+       Slideshow.ACacheFolderThatIsALinkIsNeitherEmptiedNorFilled
+       Slideshow.ACopyFolderThatIsALinkIsPassedOver
+  LIBS shell test_headless ZLIB::ZLIB)
 target_sources(shell_tests PRIVATE $<TARGET_OBJECTS:layouts> archive/ArchiveBuilder.cpp gif/GifStreams.cpp gif/Pictures.cpp)
 
 add_subdirectory(e2e/win32)

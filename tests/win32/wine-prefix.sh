@@ -12,6 +12,13 @@ wineserver=$(dirname "$wine")/wineserver
 # No display: the prefix needs none, and a test's own virtual X server comes later.
 env -u DISPLAY "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
+# Wine links the user's folders in the prefix (Desktop, Documents, Templates, ...) to the
+# Unix home; a test that empties a folder of drive c: must never reach through them, so each
+# becomes an empty folder of the prefix's own.
+find "$prefix/drive_c/users" -type l | while read -r link; do
+  rm -f "$link"
+  mkdir -p "$link"
+done
 # The unit suites reach drive c: through a folder entry of this name (ScopedDrives.win32.cpp).
 mkdir -p "$prefix/test-drives"
 ln -sfn "$prefix/drive_c" "$prefix/test-drives/c"
