@@ -60,6 +60,11 @@ make_show() {
   # Listed names that were not made are missing slides.
 }
 
+# Windows' view of the window with caption $1 (winprobe.exe info), without the console's CR.
+window_info() {
+  "$wine" "$winbin/winprobe.exe" info "$1" | tr -d '\r'
+}
+
 start_saver() {
   (cd "$show" && exec "$wine" ./corvessa.scr /s 2>"$show/stderr") & pid=$!
 }
@@ -79,8 +84,8 @@ wait_colour() {
 check_saver_window() {
   win=$("$probe" wait corvessa.scr 20) || fail "no saver window appeared: $(cat "$show/stderr")"
   wait_colour 0 0 800 519 000000 10
-  [ "$("$wine" "$winbin/winprobe.exe" info '')" = "0 0 800 600 1 0 0 0 0" ] ||
-    fail "the window is not a topmost one over the screen: $("$wine" "$winbin/winprobe.exe" info '')"
+  [ "$(window_info '')" = "0 0 800 600 1 0 0 0 0" ] ||
+    fail "the window is not a topmost one over the screen: $(window_info '')"
   [ "$("$probe" cursor-hidden)" = "1" ] || fail "cursor is visible"
   [ "$("$probe" colour 271 519 258 81)" = "mixed" ] || fail "no logo"
   xdotool windowfocus --sync "$win" 2>/dev/null
@@ -103,22 +108,26 @@ case "$case_name" in
       [ -f "$cache/$f" ] || fail "c:\\sstemp\\$f is not in the prefix's cache folder"
     done
     ;;
-  gif-animates)
-    # bounce.gif, 240 x 160, centred 40 above the middle: its frames change what it shows.
-    make_show 60 bounce.gif="$samples/bounce.gif"
+  gif-play)
+    # The saver's GIF slides keep their first frame, as the system has them; its GIF control
+    # animates in corvessa-gif.exe play: red, green and blue, 300 ms a frame, must each come
+    # on the screen in turn, handed from the control's timer thread to the window's, and a
+    # key ends the play with status 0.
+    convert -size 120x90 -delay 30 xc:'#ff0000' xc:'#00ff00' xc:'#0000ff' -loop 0 "$show/colours.gif" ||
+      fail "cannot make the animation"
     xdotool mousemove 799 599
-    start_saver
-    check_saver_window
-    sleep 1
-    first=$(import -window root -crop 240x160+280+180 rgb:- | md5sum)
-    [ "$("$probe" colour 280 180 240 160)" = "mixed" ] || fail "no GIF slide at its place"
-    changed=0
-    for _ in $(seq 20); do
-      sleep 0.2
-      [ "$(import -window root -crop 240x160+280+180 rgb:- | md5sum)" != "$first" ] && { changed=1; break; }
+    (exec "$wine" "$winbin/corvessa-gif.exe" play "z:$show/colours.gif" --center --size 200x150 2>"$show/stderr") & pid=$!
+    win=$("$probe" wait corvessa-gif.exe 20) || fail "no player window appeared: $(cat "$show/stderr")"
+    read -r left top width height <<<"$("$probe" geometry "$win")"
+    seen=""
+    for _ in $(seq 100); do
+      colour=$("$probe" colour $((left + 40 + (width - 200) / 2)) $((top + 30 + (height - 150) / 2)) 120 90)
+      [[ $seen == *$colour* ]] || seen+=" $colour"
+      [[ $seen == *ff0000* && $seen == *00ff00* && $seen == *0000ff* ]] && break
+      sleep 0.05
     done
-    [ "$changed" = 1 ] || fail "the GIF slide did not move in 4 s"
-    xdotool key space
+    [[ $seen == *ff0000* && $seen == *00ff00* && $seen == *0000ff* ]] || fail "the frames shown were:$seen"
+    xdotool windowfocus --sync "$win" key space
     expect_exit "$pid" 10
     ;;
   key|click|move)
@@ -139,7 +148,7 @@ case "$case_name" in
     win=$("$probe" wait "=Informazioni su..." 20) || fail "no about window appeared"
     # Centred on the 800 x 600 screen, a tool window that cannot be resized, minimised or
     # maximised, with a client area of 393 x 174.
-    info=$("$wine" "$winbin/winprobe.exe" info 'Informazioni su...')
+    info=$(window_info 'Informazioni su...')
     [ "$info" = "203 213 393 174 0 1 0 0 0" ] || fail "the about window is $info"
     # The picture on the left, the six lines of text in the column to its right.
     sleep 1
@@ -156,7 +165,7 @@ case "$case_name" in
     for arg in /a -s s /S2 /c:1234 "/p 1234" ""; do
       # shellcheck disable=SC2086
       timeout 20 "$wine" "$winbin/corvessa.scr" $arg || fail "'$arg' did not exit 0"
-      [ -z "$("$wine" "$winbin/winprobe.exe" info 'Informazioni su...' 2>/dev/null)" ] || fail "'$arg' opened a window"
+      [ -z "$(window_info 'Informazioni su...' 2>/dev/null)" ] || fail "'$arg' opened a window"
     done
     ;;
   damaged-archive)
@@ -183,7 +192,7 @@ case "$case_name" in
     start_saver
     box=$("$probe" wait "=SCRNSAVE Corvessa" 20) || fail "no error box appeared: $(cat "$show/stderr")"
     "$wine" "$winbin/winprobe.exe" wait "SCRNSAVE Corvessa" 5 || fail "Windows sees no box"
-    [ "$("$wine" "$winbin/winprobe.exe" info 'SCRNSAVE Corvessa' | cut -d' ' -f5)" = 1 ] ||
+    [ "$(window_info 'SCRNSAVE Corvessa' | cut -d' ' -f5)" = 1 ] ||
       fail "the box does not stay above the topmost show"
     xdotool windowfocus --sync "$box" key Return
     for _ in $(seq 50); do "$probe" wait "=SCRNSAVE Corvessa" 0.1 >/dev/null || break; sleep 0.1; done
@@ -196,3 +205,4 @@ case "$case_name" in
     fail "no such scenario"
     ;;
 esac
+exit 0
