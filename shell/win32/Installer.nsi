@@ -1,7 +1,8 @@
 ; The Windows installer of the saver: corvessa.scr with its show beside it, for the user
 ; who runs it (no administrator needed), made the user's screen saver, with an uninstaller.
 ; scripts/package-windows defines VERSION, SAVER, SHOW, ICON and OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit saver.
+Target amd64-unicode
 Name "Corvessa ${VERSION}"
 OutFile "${OUTFILE}"
 Icon "${ICON}"

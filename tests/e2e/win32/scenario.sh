@@ -201,6 +201,35 @@ case "$case_name" in
     xdotool windowfocus --sync "$("$probe" wait corvessa.scr 1)" key space
     expect_exit "$pid" 10
     ;;
+  installer)
+    # corvessa-setup.exe, silent: the saver and the demo show in the user's programs folder,
+    # the saver the user's screen saver; the saver as the desktop would start it runs the
+    # show; the uninstaller takes away the files and the setting.
+    CORVESSA_WINDOWS_BUILD_DIR=$(dirname "$winbin") "$samples/../scripts/package-windows" >/dev/null ||
+      fail "cannot make the installer"
+    setup="$(dirname "$winbin")/package/corvessa-setup.exe"
+    timeout 60 "$wine" "$setup" /S || fail "the silent install failed"
+    dir="$prefix/drive_c/users/$(whoami)/AppData/Local/Programs/Corvessa"
+    for f in corvessa.scr corvessa.pak uninstall.exe; do [ -s "$dir/$f" ] || fail "no $f in $dir"; done
+    setting() { "$wine" reg query 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+    saver=$(setting)
+    [ -n "$saver" ] || fail "SCRNSAVE.EXE is not set"
+    [ "$("$wine" winepath.exe -u "$saver" 2>/dev/null | tr -d '\r')" -ef "$dir/corvessa.scr" ] ||
+      fail "SCRNSAVE.EXE names $saver, not the installed saver"
+    xdotool mousemove 799 599
+    ("$wine" "$saver" /s 2>"$show/stderr") & pid=$!
+    win=$("$probe" wait corvessa.scr 20) || fail "the installed saver showed no window: $(cat "$show/stderr")"
+    # The demo's first slide, valley.jpg, stands centred 40 above the middle.
+    for _ in $(seq 100); do [ "$("$probe" colour 390 250 20 20)" != 000000 ] && break; sleep 0.1; done
+    [ "$("$probe" colour 390 250 20 20)" != 000000 ] || fail "the installed saver shows no slide"
+    xdotool windowfocus --sync "$win" key space
+    expect_exit "$pid" 10
+    "$wine" "$dir/uninstall.exe" /S || fail "the uninstaller failed"
+    # The uninstaller goes on from a copy of itself in the temporary folder.
+    for _ in $(seq 100); do [ -e "$dir" ] || break; sleep 0.2; done
+    [ -e "$dir" ] && fail "the uninstaller left $(ls "$dir")"
+    [ -z "$(setting)" ] || fail "the uninstaller left SCRNSAVE.EXE as $(setting)"
+    ;;
   *)
     fail "no such scenario"
     ;;
