@@ -1,43 +1,42 @@
 #include "tools/corvessa-pak/PhotoOrientation.h"
 
-#include <windows.h>
-#include <propidl.h>
-#include <wincodec.h>
-#include <wrl/client.h>
+#include <cstdint>
 
-// The Windows build reads the orientation through WIC's metadata reader, the system's own
-// EXIF service. Writing EXIF data is left to the Linux build's libexif (WithNormalOrientation
-// serves only the turning of pictures, which the Windows build leaves out).
+#include "tools/corvessa-pak/JpegSegments.h"
 
-using Microsoft::WRL::ComPtr;
+// The Windows build reads the orientation from the EXIF segment itself: Windows' own EXIF
+// reader (WIC's metadata) is missing from Wine, where this build is tested. Writing EXIF
+// data is left to the Linux build's libexif (WithNormalOrientation serves only the turning
+// of pictures, which the Windows build leaves out).
+//
+// The EXIF payload: "Exif\0\0", then a TIFF header (byte order "II" or "MM", 42, the offset
+// of IFD0), IFD0 (u16 count, then 12-byte entries of u16 tag, u16 type, u32 count, 4 bytes
+// of value). The orientation is tag 0x0112, a SHORT whose value stands first in its 4 bytes.
 
 namespace corvessa_pak {
 
 TOrientation ReadOrientation(const std::string& jpeg)
 {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    TOrientation orientation = TOrientation::Normal;
-    {
-        ComPtr<IWICImagingFactory> factory;
-        ComPtr<IWICStream> stream;
-        ComPtr<IWICBitmapDecoder> decoder;
-        ComPtr<IWICBitmapFrameDecode> frame;
-        ComPtr<IWICMetadataQueryReader> reader;
-        PROPVARIANT value;
-        PropVariantInit(&value);
-        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-            SUCCEEDED(factory->CreateStream(&stream)) &&
-            SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(jpeg.data())),
-                                                   static_cast<DWORD>(jpeg.size()))) &&
-            SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetMetadataQueryReader(&reader)) &&
-            SUCCEEDED(reader->GetMetadataByName(L"/app1/ifd/{ushort=274}", &value)) && value.vt == VT_UI2 &&
-            value.uiVal >= 1 && value.uiVal <= 8)
-            orientation = static_cast<TOrientation>(value.uiVal);
-        PropVariantClear(&value);
+    const auto segment = FindExifSegment(jpeg);
+    if (!segment || segment->Length < 6 + 8) return TOrientation::Normal;
+    const auto* tiff = reinterpret_cast<const uint8_t*>(jpeg.data() + segment->Payload + 6);
+    const size_t size = segment->Length - 6;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return TOrientation::Normal;
+    const auto u16 = [&](size_t at) -> uint32_t {
+        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+    };
+    const auto u32 = [&](size_t at) -> uint32_t { return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
+    const size_t ifd = u32(4);
+    if (ifd > size || size - ifd < 2) return TOrientation::Normal;
+    const size_t count = u16(ifd);
+    for (size_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= size; ++i) {
+        const size_t entry = ifd + 2 + 12 * i;
+        if (u16(entry) != 0x0112 || u16(entry + 2) != 3) continue;
+        const uint32_t value = u16(entry + 8);
+        return value >= 1 && value <= 8 ? static_cast<TOrientation>(value) : TOrientation::Normal;
     }
-    if (SUCCEEDED(com)) CoUninitialize();
-    return orientation;
+    return TOrientation::Normal;
 }
 
 std::string OrientationText(TOrientation orientation)

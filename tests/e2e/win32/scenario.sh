@@ -201,6 +201,26 @@ case "$case_name" in
     xdotool windowfocus --sync "$("$probe" wait corvessa.scr 1)" key space
     expect_exit "$pid" 10
     ;;
+  pak-orientation)
+    # corvessa-pak.exe create --show reads a JPEG's EXIF orientation: a picture whose EXIF
+    # data says it lies on its side is named in a warning, and goes in as it is.
+    mkdir -p "$show/photos"
+    python3 - "$samples/valley.jpg" "$show/photos/side.jpg" <<'PY' || fail "cannot make the photo"
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+# IFD0 with one entry: orientation (0x0112), SHORT, 1 value, 6.
+tiff = b"II*\0" + struct.pack("<IHHHIII", 8, 1, 0x0112, 3, 1, 6, 0)
+app1 = b"Exif\0\0" + tiff
+open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
+PY
+    cp "$samples/valley.jpg" "$show/photos/upright.jpg"
+    env -u DISPLAY "$wine" "$winbin/corvessa-pak.exe" create --show "z:$show/photos" "z:$show/show.pak" 2>"$show/stderr" ||
+      fail "create --show failed: $(cat "$show/stderr")"
+    grep -q "side.jpg lies on its side: turn 90° clockwise" "$show/stderr" || fail "no warning: $(cat "$show/stderr")"
+    grep -q "upright.jpg" "$show/stderr" && fail "a warning about an upright picture: $(cat "$show/stderr")"
+    env -u DISPLAY "$wine" "$winbin/corvessa-pak.exe" list "z:$show/show.pak" | tr -d '\r' | grep -q '^side.jpg' ||
+      fail "side.jpg is not in the show"
+    ;;
   installer)
     # corvessa-setup.exe, silent: the saver and the demo show in the user's programs folder,
     # the saver the user's screen saver; the saver as the desktop would start it runs the
