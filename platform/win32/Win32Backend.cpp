@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Backend.h"
 
-#include "platform/core/TerminationRequest.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Window.h"
