@@ -4,9 +4,9 @@
 # Each NAME.win32.cpp takes the place of its NAME.cpp (cmake/Sources.cmake); the files
 # named here serve only the Linux libraries and have no Windows counterpart.
 set(linux_only
-  text/FontFace.cpp text/FontMatcher.cpp                 # FreeType and fontconfig
-  graphics/SvgRasterizer.cpp graphics/WmfConverter.cpp   # GDI plays metafiles itself
-  graphics/EmfConverter.cpp)
+  text/FontFace.cpp text/FontMatcher.cpp text/FontLibraries.cpp   # FreeType and fontconfig
+  graphics/SvgRasterizer.cpp graphics/WmfConverter.cpp            # GDI plays metafiles itself
+  graphics/EmfConverter.cpp graphics/SvgLibrary.cpp graphics/WmfLibrary.cpp graphics/Emf2SvgLibrary.cpp)
 
 function(corvessa_windows_part name dirs)
   corvessa_sources(sources ${dirs} EXCEPT ${linux_only})

@@ -396,11 +396,11 @@ namespace {
 template <class F>
 std::string TroubleSaidWhile(F f)
 {
-    std::ostringstream captured;
-    SayShowTroubleTo(&captured);
+    std::string said;
+    SayShowTroubleTo([&said](const std::string& line) { said += line + "\n"; });
     TScopeExit unset([] { SayShowTroubleTo(nullptr); });
     f();
-    return captured.str();
+    return said;
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ function(windows_suite name dir)
 endfunction()
 
 # ParamStr(0) in the Linux mapping's z:\ form; Win32ProgramTest checks the Windows form.
-windows_suite(platform_core_tests platform/core SKIP ProgramArguments.ProgramPathIsTheRunningBinaryInSystemForm)
+# and two cases that load Linux's zlib by its file name.
+windows_suite(platform_core_tests platform/core
+  SKIP ProgramArguments.ProgramPathIsTheRunningBinaryInSystemForm SharedLibrary.HandsOutTheFunctionsOfALibraryItFinds
+       SharedLibrary.AFunctionTheLibraryLacksIsNamed)
 target_sources(platform_core_tests PRIVATE win32/Win32ProgramTest.cpp)
 # Paths as given and the system's own attributes, share modes and locks: what the Linux
 # suite checks of its mapping and emulation does not hold here (Win32FilesTest does).
