@@ -20,6 +20,7 @@ enum class TWicOutput {
     Palette256,   // 8-bit, with a colour table of at most 256 entries chosen for the picture
 };
 
-// The first frame. Raises EInvalidGraphic(failure + " #" + WIC's error code) when WIC
-// refuses the bytes, and EOutOfMemory when the picture does not fit the machine.
+// The first frame. Raises EInvalidGraphic(failure + " #" + the code part of WIC's error, in
+// decimal) when WIC refuses the bytes, and EOutOfMemory when the picture does not fit the
+// machine.
 TWicPicture DecodeWithWic(const void* data, size_t size, TWicOutput output, const std::string& failure);

@@ -4,7 +4,7 @@
 #include <wincodec.h>
 #include <wrl/client.h>
 
-#include <cstdio>
+#include <string>
 
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
@@ -35,9 +35,8 @@ public:
     {
         if (SUCCEEDED(result)) return;
         if (result == E_OUTOFMEMORY) throw EOutOfMemory("Out of memory");
-        char code[16];
-        std::snprintf(code, sizeof code, "%lX", static_cast<unsigned long>(result));
-        throw EInvalidGraphic(FFailure + " #" + code);
+        // The code part of WIC's HRESULT, in decimal as libjpeg numbers its messages.
+        throw EInvalidGraphic(FFailure + " #" + std::to_string(HRESULT_CODE(result)));
     }
 
 private:
