@@ -57,6 +57,13 @@ windows_suite(platform_files_tests platform/files
          platform/files/FileSearchTest.cpp platform/files/FileStreamTest.cpp platform/files/ShareModeTest.cpp
          platform/files/FolderLockTest.cpp)
 target_sources(platform_files_tests PRIVATE win32/Win32FilesTest.cpp)
+# The Linux suite checks libjpeg, libpng and the metafile libraries; Win32PicturesTest checks
+# WIC and GDI on the same samples.
+add_executable(platform_graphics_tests win32/Win32PicturesTest.cpp)
+target_link_libraries(platform_graphics_tests PRIVATE test_support platform_graphics gtest_main)
+target_compile_definitions(platform_graphics_tests PRIVATE CORVESSA_SAMPLES_DIR="z:${PROJECT_SOURCE_DIR}/samples")
+add_test(NAME windows.platform_graphics_tests COMMAND ${run_suite} ${wine_prefix} $<TARGET_FILE:platform_graphics_tests>)
+set_tests_properties(windows.platform_graphics_tests PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine)
 windows_suite(platform_threads_tests platform/threads LIBS test_headless)
 # Thread priorities as nice values, and signals, are Linux's.
 windows_suite(timer_tests timer EXCEPT timer/ThreadedTimerTest.cpp LIBS timer test_headless)
