@@ -1,9 +1,5 @@
 #include "tools/corvessa-pak/PakCommands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -23,7 +19,7 @@
 #include "tools/corvessa-pak/ConfinedExtract.h"
 #include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/ExtractProgress.h"
-#include "tools/corvessa-pak/FileHandle.h"
+#include "tools/corvessa-pak/FileIdentity.h"
 #include "tools/corvessa-pak/JobProgress.h"
 #include "tools/corvessa-pak/PendingFile.h"
 #include "tools/corvessa-pak/ProgressBar.h"
@@ -110,17 +106,14 @@ std::vector<int64_t> CheckInputs(const TPakCommandLine& line, const TPackage& pa
     if (!package.ListText.empty()) sizes.push_back(static_cast<int64_t>(package.ListText.size()));
     int64_t total = static_cast<int64_t>(package.ListText.size());
     // Files, not names: a link or a second name of a picture may be the archive's path.
-    struct stat archiveFile {};
-    const bool archiveExists = ::stat(HostPath(archive).c_str(), &archiveFile) == 0;
+    const TFileIdentity archiveFile = IdentityOf(HostPath(archive));
     for (const TInput& input : package.Files) {
-        struct stat file {};
-        const bool exists = ::stat(HostPath(input.Path).c_str(), &file) == 0;
-        if (input.Path == archive ||
-            (exists && archiveExists && file.st_dev == archiveFile.st_dev && file.st_ino == archiveFile.st_ino))
+        const TFileIdentity file = IdentityOf(HostPath(input.Path));
+        if (input.Path == archive || SameFile(file, archiveFile))
             throw Exception(input.HostName + " is the archive being written");
-        if (!exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, errno);
+        if (!file.Exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, file.Error);
         // Opening a pipe or a device would wait for a writer, or read without end.
-        if (!S_ISREG(file.st_mode)) throw Exception("Cannot open file " + input.HostName + ": not a file");
+        if (!file.Regular) throw Exception("Cannot open file " + input.HostName + ": not a file");
         const int64_t size = TFileStream(input.Path, fmOpenRead | fmShareDenyWrite).Size();
         if (size >= TArchiveWriter::SizeLimit)
             throw Exception(input.HostName + " is 2 GiB or larger; members must be smaller");
@@ -153,16 +146,13 @@ std::unique_ptr<TShowPreparer> StartPreparing(const TPakCommandLine& line, const
 std::unique_ptr<TStream> OpenArchiveOutput(const std::string& archive)
 {
     const std::filesystem::path found = HostPath(archive);
-    struct stat existing {};
-    const bool exists = ::stat(found.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return std::make_unique<TFileStream>(archive, fmCreate);
+    const TFileIdentity existing = IdentityOf(found);
+    if (existing.Exists && !existing.Regular) return std::make_unique<TFileStream>(archive, fmCreate);
     std::error_code error;
     const std::filesystem::path target =
-        exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
+        existing.Exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
     if (error) throw EHostCaused<EFCreateError>("Cannot create file " + archive, error.value());
-    const TFileHandle folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + archive, errno);
-    return std::make_unique<TPendingFile>(folder.Get(), target.parent_path(), target.filename().string(), archive);
+    return TPendingFile::Beside(target, archive);
 }
 
 void Create(const TPakCommandLine& line, std::ostream& err)
