@@ -39,8 +39,13 @@ TEST_F(Win32Files, ShareModesHoldBetweenOpens)
 {
     Make("list.dat");
     TFileStream reader(Path("list.dat"), fmOpenRead | fmShareDenyWrite);
-    EXPECT_EQ(testing_support::MessageOf<EFOpenError>([&] { TFileStream(Path("list.dat"), fmOpenWrite); }),
-              "Cannot open file " + Path("list.dat"));
+    try {
+        TFileStream(Path("list.dat"), fmOpenWrite);
+        FAIL() << "a writer opened a file held against writing";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file " + Path("list.dat"));
+        EXPECT_EQ(HostReason(e), "device or resource busy");
+    }
     EXPECT_NO_THROW(TFileStream(Path("list.dat"), fmOpenRead | fmShareDenyNone));
 }
 
