@@ -23,9 +23,11 @@ void SetBackend(std::unique_ptr<TBackend> backend)
     // No thread may be waking the old backend while it goes.
     SetSynchronizeWakeHook(nullptr);
     Current() = std::move(backend);
-    // Buttons and keys held belong to the input devices the old backend read.
+    // Buttons and keys held belong to the input devices the old backend read, and the
+    // cursor's count to its display: a new display shows its cursor.
     window_system::State().MouseButtons = 0;
     window_system::State().KeyboardShift = 0;
+    window_system::State().CursorCount = 0;
     if (Current()) {
         TBackend* raw = Current().get();
         SetSynchronizeWakeHook([raw] { raw->Wake(); });
