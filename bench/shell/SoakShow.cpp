@@ -25,6 +25,7 @@
 
 #include "gif/GIFImage.h"
 #include "platform/core/CommandLine.h"
+#include "platform/files/HostPath.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
     const fs::path folder = fs::temp_directory_path() / ("corvessa-soak-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    setenv("CORVESSA_DRIVES", (folder / "drives").c_str(), 1);
+    SetDrivesFolder(folder / "drives");
     if (!PackDemo(folder)) {
         std::fprintf(stderr, "soak_show: cannot pack the demo show\n");
         return 2;

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Work = Root / "a" / "b" / "c";
     fs::create_directories(Work / "out");
     fs::create_directories(Root / "drives");
-    setenv("CORVESSA_DRIVES", (Root / "drives").c_str(), 1);
+    SetDrivesFolder(Root / "drives");
     return 0;
 }
 

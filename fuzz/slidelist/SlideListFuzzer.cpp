@@ -26,7 +26,7 @@ std::filesystem::path ListFile;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("CORVESSA_DRIVES", fuzz::ScratchFolder().c_str(), 1);
+    SetDrivesFolder(fuzz::ScratchFolder());
     fuzz::StartHeadlessApplication();
     ListFile = HostPath(SlideListPath);
     std::filesystem::create_directories(ListFile.parent_path());

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -189,8 +190,24 @@ fs::path Locate(const ParsedPath& parsed)
     return fs::path(current);
 }
 
+std::mutex& DrivesFolderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+fs::path& DrivesFolderSet()
+{
+    static fs::path folder;
+    return folder;
+}
+
 fs::path DrivesFolder()
 {
+    {
+        std::lock_guard<std::mutex> lock(DrivesFolderMutex());
+        if (!DrivesFolderSet().empty()) return DrivesFolderSet();
+    }
     auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return value ? std::string(value) : std::string();
@@ -207,6 +224,12 @@ fs::path DrivesFolder()
 }
 
 }  // namespace
+
+fs::path SetDrivesFolder(const fs::path& folder)
+{
+    std::lock_guard<std::mutex> lock(DrivesFolderMutex());
+    return std::exchange(DrivesFolderSet(), folder);
+}
 
 fs::path HostPath(const std::string& systemPath)
 {

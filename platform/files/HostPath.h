@@ -18,6 +18,12 @@
 
 std::filesystem::path HostPath(const std::string& systemPath);  // "" for ""
 std::string SystemPath(const std::filesystem::path& hostPath);  // host path -> z:\... (made absolute first)
+// Makes folder (when not empty) the one that holds the drive folders, for this process and
+// over CORVESSA_DRIVES: how tests, tools and benchmarks that run the saver in process keep its
+// c:\ away from the user's. An empty folder goes back to the environment's. Returns the
+// folder set before ("" when none was). Where drive letters are the host's own (Windows),
+// there is nothing to map and nothing defines it.
+std::filesystem::path SetDrivesFolder(const std::filesystem::path& folder);
 // The folder that stands for drive letter X (either case). It is created on first use, since
 // on the original system a drive is always there. Raises EInOutError when the user has no
 // home folder to put it in.

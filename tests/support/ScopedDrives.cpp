@@ -1,25 +1,11 @@
-#include <cstdlib>
-
+#include "platform/files/HostPath.h"
 #include "tests/support/TestSupport.h"
 
 namespace testing_support {
 
-ScopedDrives::ScopedDrives()
-{
-    if (const char* previous = std::getenv("CORVESSA_DRIVES")) {
-        FPrevious = previous;
-        FHadPrevious = true;
-    }
-    setenv("CORVESSA_DRIVES", FDir.Path().c_str(), 1);
-}
+ScopedDrives::ScopedDrives() : FPrevious(SetDrivesFolder(FDir.Path())) {}
 
-ScopedDrives::~ScopedDrives()
-{
-    if (FHadPrevious)
-        setenv("CORVESSA_DRIVES", FPrevious.c_str(), 1);
-    else
-        unsetenv("CORVESSA_DRIVES");
-}
+ScopedDrives::~ScopedDrives() { SetDrivesFolder(FPrevious); }
 
 const std::filesystem::path& ScopedDrives::Root() const { return FDir.Path(); }
 

@@ -41,8 +41,7 @@ public:
     const std::filesystem::path& Root() const;
 private:
     TempDir FDir;
-    std::string FPrevious;
-    bool FHadPrevious = false;
+    std::filesystem::path FPrevious;
 };
 
 // A test-name-safe spelling of text (letters, digits and underscores), for naming the cases

@@ -167,6 +167,18 @@ TEST(HostPath, DriveFoldersFollowTheCacheDirectoryRules)
     EXPECT_EQ(DriveRoot('z'), fs::path("/"));
 }
 
+TEST(HostPath, TheDrivesFolderSetInProcessComesBeforeTheEnvironmentsUntilItIsCleared)
+{
+    TempDir set, named;
+    ScopedEnv drives("CORVESSA_DRIVES", named.Path().c_str());
+    const fs::path before = SetDrivesFolder(set.Path());
+    EXPECT_EQ(DriveRoot('c'), set.Path() / "c");
+    EXPECT_EQ(HostPath("c:\\sstemp\\a.jpg"), set.Path() / "c" / "sstemp" / "a.jpg");
+    EXPECT_EQ(SetDrivesFolder(""), set.Path()) << "says what was set";
+    EXPECT_EQ(DriveRoot('c'), named.Path() / "c");
+    SetDrivesFolder(before);
+}
+
 TEST(HostPath, ADriveFolderIsMadeOnItsFirstUseOnly)
 {
     ScopedDrives drives;
