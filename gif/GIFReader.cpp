@@ -16,22 +16,12 @@
 #include "platform/core/Exception.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/MulDiv.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
-
-namespace {
-
-// Windows' MulDiv for non-negative arguments: rounded to the nearest, halves upwards.
-int32_t MulDiv(int64_t number, int64_t numerator, int64_t denominator)
-{
-    if (denominator == 0) return -1;
-    return static_cast<int32_t>((2 * number * numerator + denominator) / (2 * denominator));
-}
-
-}  // namespace
 
 // What a load will hold at once, frame by frame: every frame's kept buffers, then the two
 // composites at the picture's final size and the rows of the largest frame being decoded.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Convert.h"
+#include "platform/core/MulDiv.h"
 #include "platform/core/Published.h"
 #include "platform/graphics/ColorProperty.h"
 
@@ -20,14 +21,6 @@ constexpr std::pair<TFontCharset, const char*> CharsetNames[] = {
     {222, "THAI_CHARSET"},                {238, "EASTEUROPE_CHARSET"},
     {OEM_CHARSET, "OEM_CHARSET"},
 };
-
-// Multiplies and divides with rounding half away from zero, as the original's MulDiv.
-int32_t MulDiv(int32_t value, int32_t numerator, int32_t denominator)
-{
-    const int64_t product = static_cast<int64_t>(value) * numerator;
-    const int64_t half = denominator / 2;
-    return static_cast<int32_t>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
 
 // Layouts name the character set ("DEFAULT_CHARSET"); numbers are read too.
 TPropInfo CharsetProperty()
@@ -66,7 +59,7 @@ TPropInfo NameProperty()
 
 const TClassInfo& TFont::StaticClassInfo()
 {
-    // A font stores its whole description, defaults included, as the original writes it.
+    // A font stores its whole description, defaults included, as the component library writes it.
     // Built in place: the class registry keeps the address of the info.
     static TClassInfo info("TFont", &TPersistent::StaticClassInfo());
     static const bool populated = [] {
