@@ -1,5 +1,5 @@
 #pragma once
-// Frame bitmaps are built the way the original platform builds a bitmap from memory: a
+// Frame bitmaps are built the way Windows builds a bitmap from memory: a
 // complete BMP file is assembled around the decoded rows and the bitmap loads itself from it.
 //
 // The header block (1064 bytes, little-endian), a BITMAPINFOHEADER and room for 256 colours:

@@ -3,7 +3,7 @@
 // width and precision. Precision zero-pads numbers to that many digits and cuts strings
 // to that many bytes. Type letters may be written in either case; %x writes upper-case
 // digits. A number that fits 32 bits is shown by %u and %x as its 32-bit pattern (-1 is
-// FFFFFFFF), as the original system's formatter does with its integers.
+// FFFFFFFF), as the component library's formatter does with its integers.
 // A specifier whose argument is missing or of the wrong kind, or that is not one of the
 // above, raises EConvertError "Format '<format>' invalid or incompatible with argument".
 // Arguments left over are ignored.

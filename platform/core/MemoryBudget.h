@@ -1,5 +1,5 @@
 #pragma once
-// Picture buffers ask here before they reserve memory. The original platform refuses an
+// Picture buffers ask here before they reserve memory. Windows refuses an
 // allocation it cannot commit, so a picture too large for the machine fails its load; Linux
 // would grant the reservation and kill the process later, so the check is made up front.
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// File attributes as the original system reports them, read from a host entry: a name
+// File attributes as Windows reports them, read from a host entry: a name
 // starting with "." is hidden, an entry without its owner's write bit is read-only, a
 // directory is a directory, any other entry that is not a plain file (device, socket,
 // pipe) is a system file, and a plain file carries the archive bit.

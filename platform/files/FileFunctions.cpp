@@ -91,7 +91,7 @@ std::string CreateUniqueTempFile(const std::string& dir, const std::string& pref
 {
     const std::string folder = IncludeTrailingPathDelimiter(dir);
     const fs::path hostFolder = HostPath(folder);
-    // Numbers run through all 16-bit values from a random start, as the original's do.
+    // Numbers run through all 16-bit values from a random start, as the component library's do.
     uint32_t number = std::random_device()() & 0xFFFF;
     for (int attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
         if (number == 0) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // File services on system paths (see HostPath.h for the mapping, FileAttributes.h for how
-// host entries read as the original's attributes, FileSearch.h for directory searches).
-// They report failure by their result, as the original's do; none of them raises.
+// host entries read as Windows' attributes, FileSearch.h for directory searches).
+// They report failure by their result, as the component library's do; none of them raises.
 #include <string>
 
 #include "platform/files/FileAttributes.h"
@@ -11,7 +11,7 @@ bool FileExists(const std::string& fileName);       // a file; a directory does 
 bool DirectoryExists(const std::string& dirName);
 bool CreateDir(const std::string& dirName);         // false when it exists already
 bool ForceDirectories(const std::string& dirName);  // with every missing parent; true when it exists
-// False for a directory, a missing file and a read-only one: the original refuses to
+// False for a directory, a missing file and a read-only one: Windows refuses to
 // delete read-only files, and we check the owner's write bit ourselves so that this holds
 // for a privileged user too.
 bool DeleteFile(const std::string& fileName);

@@ -47,7 +47,7 @@ bool WildcardMatch(const std::string& name, const std::string& mask)
     return m == mask.size();
 }
 
-// std::string compares bytes as unsigned values, as the original's name order does.
+// std::string compares bytes as unsigned values, as Windows' name order does.
 bool UpperThenBytes(const FindState::Entry& a, const FindState::Entry& b)
 {
     const std::string x = UpperCase(a.name), y = UpperCase(b.name);

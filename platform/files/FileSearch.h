@@ -1,5 +1,5 @@
 #pragma once
-// Directory searches on system paths, as the original system runs them.
+// Directory searches on system paths, as Windows runs them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 struct FindState;
 // One entry of a directory search. Entries that are hidden, system files or directories are
 // returned only when their attribute is in the search's mask; all others always. "." and ".."
-// come first in a directory search that admits directories, as on the original system; the
+// come first in a directory search that admits directories, as on Windows; the
 // other entries follow in the order of their names compared in upper case, then by bytes.
 struct TSearchRec {
     int64_t Size = 0;

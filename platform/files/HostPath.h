@@ -8,7 +8,7 @@
 //   sstemp\a.jpg     -> relative to the host's current directory
 //
 // A component that does not exist with its exact letter case is looked up without regard
-// to case, as the original file system would find it; when several names differ only in
+// to case, as Windows' file system would find it; when several names differ only in
 // case, the first in byte order wins. From the first component that cannot be found on,
 // the rest is kept as written. "/" is accepted as a separator too. "." and ".." are
 // resolved on the text before any lookup, and ".." never climbs above the drive's root
@@ -25,7 +25,7 @@ std::string SystemPath(const std::filesystem::path& hostPath);  // host path -> 
 // there is nothing to map and nothing defines it.
 std::filesystem::path SetDrivesFolder(const std::filesystem::path& folder);
 // The folder that stands for drive letter X (either case). It is created on first use, since
-// on the original system a drive is always there. Raises EInOutError when the user has no
+// on Windows a drive is always there. Raises EInOutError when the user has no
 // home folder to put it in.
 std::filesystem::path DriveRoot(char driveLetter);
 // Tells the mapping that this process has just created hostPath, so that its folder's

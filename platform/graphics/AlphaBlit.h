@@ -1,5 +1,5 @@
 #pragma once
-// Blending a picture with an opacity per pixel onto a DC, as the original system's
+// Blending a picture with an opacity per pixel onto a DC, as Windows'
 // AlphaBlend does with a per-pixel alpha that is not premultiplied.
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Colours as the original system spells them: TColor is 0x00BBGGRR, or a system colour
+// Colours as Windows spells them: TColor is 0x00BBGGRR, or a system colour
 // (high bit set) that ColorToRGB resolves. Surface pixels are 0x00RRGGBB.
 #include <cstdint>
 #include <optional>

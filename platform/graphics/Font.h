@@ -1,5 +1,5 @@
 #pragma once
-// A font description as canvases and controls carry it. Height follows the original rule:
+// A font description as canvases and controls carry it. Height follows Windows' rule:
 // negative = character height in pixels, positive = cell height; Size is in points at 96
 // pixels per inch. Fonts are resolved and drawn by TFontEngine.
 #include <cstdint>

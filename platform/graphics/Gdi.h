@@ -1,5 +1,5 @@
 #pragma once
-// The drawing services of the original system, on our own software surfaces: device
+// The drawing services of Windows (GDI), on our own software surfaces: device
 // contexts, bitmaps, palettes and brushes, with the raster operations, stretch modes and
 // monochrome/colour conversion rules that picture composition relies on.
 //
@@ -27,7 +27,7 @@ using HBRUSH = TGdiBrush*;
 using HDC = TDeviceContext*;
 using DWORD = uint32_t;
 
-// Raster operations (the original codes).
+// Raster operations (Windows' codes).
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;
 constexpr DWORD SRCAND = 0x008800C6;
@@ -82,7 +82,7 @@ struct PALETTEENTRY {
 };
 
 // The objects behind the handles. Their fields belong to the drawing services; callers
-// only pass handles around (an HBITMAP converts to HGDIOBJ as on the original system).
+// only pass handles around (an HBITMAP converts to HGDIOBJ as on Windows).
 struct TGdiObject {
     enum class TKind { Bitmap, Brush, Palette };
     explicit TGdiObject(TKind kind) : Kind(kind) {}
@@ -124,7 +124,7 @@ HDC CreateSurfaceDC(TSurface* surface);
 
 // For a memory DC: the format (depth and colour table) of the bitmap selected into it, so
 // a fresh memory DC, which holds the 1x1 monochrome stock bitmap, gives a monochrome bitmap,
-// as on the original system. For any other DC: the device's format (32 bits, or 8 bits with
+// as on Windows. For any other DC: the device's format (32 bits, or 8 bits with
 // the default colour table on an 8-bit device). A zero width or height gives a 1x1
 // monochrome bitmap. Contents are black.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);

@@ -1,6 +1,6 @@
 #pragma once
 // An icon picture. Of an icon file's images it shows the largest (see DecodeIcon), at its own
-// size, and draws it the way the original system draws icons: where the icon is transparent
+// size, and draws it the way Windows draws icons: where the icon is transparent
 // what is already on the canvas stays. The file's bytes are kept, and saving writes them back
 // unchanged.
 //

@@ -6,7 +6,7 @@
 //
 // What the metafile leaves undrawn is black and the picture is drawn opaque: on the saver's
 // black window that is what an undrawn background looks like, and a metafile played onto a
-// black canvas on the original system looks the same.
+// black canvas on Windows looks the same.
 //
 // Ownership: the metafile owns its rendered bitmap.
 #include <memory>

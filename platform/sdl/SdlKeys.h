@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// The original system's virtual-key code for an SDL key, or 0 when it has none.
+// Windows' virtual-key code for an SDL key, or 0 when it has none.
 uint16_t VirtualKeyOf(int sdlKeycode);
 // The character a key-down produces by itself (Enter, Escape, Backspace, Tab, Ctrl+letter),
 // which text input does not report; 0 for none.

@@ -3,6 +3,6 @@
 #include <cstdint>
 
 // The Unicode code point a Windows-1252 byte stands for. The five bytes the code page leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 control of the same value, as the
-// original system converts them, so they draw as a missing glyph.
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 control of the same value, as
+// Windows converts them, so they draw as a missing glyph.
 char32_t CodePage1252ToUnicode(uint8_t byte);

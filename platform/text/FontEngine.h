@@ -11,7 +11,7 @@
 
 struct TFontSpec {
     std::string Name = "Arial";
-    // As the original system reads a font height: negative = the character (em) height in
+    // As Windows reads a font height: negative = the character (em) height in
     // pixels, positive = the cell height (ascent + descent) the text must fit in, 0 = the
     // default em height of 11 pixels. The rules are in platform/text/FontSizing.h.
     int32_t Height = -11;

@@ -64,7 +64,7 @@ void ReadWidthMetrics(FT_Face face, const TT_OS2* os2, TFaceDesignMetrics& desig
 void ReadLineMetrics(FT_Face face, const TT_OS2* os2, TFaceDesignMetrics& design)
 {
     // FreeType moves the underline position to the stroke's centre; the post table holds its
-    // top edge, which is what the original system draws from.
+    // top edge, which is what Windows draws from.
     const auto* post = static_cast<const TT_Postscript*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_POST));
     design.UnderlineThickness = face->underline_thickness > 0 ? face->underline_thickness : design.UnitsPerEm / 20;
     design.UnderlinePosition = post ? post->underlinePosition : face->underline_position + design.UnderlineThickness / 2;
@@ -152,7 +152,7 @@ TGlyphImage TFontFace::Render(uint32_t glyphIndex, int32_t em, TSynthesis synthe
     FT_GlyphSlot slot = FFace->glyph;
     if (synthesis.Italic) FreeType().GlyphSlot_Oblique(slot);
     if (synthesis.Bold) FreeType().GlyphSlot_Embolden(slot);
-    // The original system sets each glyph at a whole-pixel pen position.
+    // Windows sets each glyph at a whole-pixel pen position.
     image.Advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
     if (FreeType().Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return image;
     image.Left = slot->bitmap_left;

@@ -18,7 +18,7 @@ struct TFaceDesignMetrics {
     int32_t StrikeOutSize = 0;
 };
 
-// Height 0 asks for 8 points at 96 dots per inch, the size the original system's dialogs use.
+// Height 0 asks for 8 points at 96 dots per inch, the size Windows' dialogs use.
 constexpr int32_t DefaultEmSize = 11;
 // Larger requests are drawn at this em size; beyond it glyph bitmaps stop being reasonable.
 constexpr int32_t MaxEmSize = 1024;

@@ -1,5 +1,5 @@
 #pragma once
-// A thread object in the manner of the original system.
+// A thread object in the manner of the component library.
 //
 // States: a thread is created suspended or running (NewThread starts it once the object is
 // fully built). Suspend and Resume count: the thread runs while the count is 0. Suspension

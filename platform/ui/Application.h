@@ -11,7 +11,7 @@
 
 class TForm;
 
-// Message box flags and answers (the original numbers).
+// Message box flags and answers (Windows' numbers).
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_YESNO = 0x0004;

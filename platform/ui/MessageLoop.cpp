@@ -17,7 +17,7 @@ UINT MouseMessage(const TInputEvent& e)
     return e.DoubleClick ? dbl[b] : down[b];
 }
 
-// Turns one backend event into the message the original system would queue for it.
+// Turns one backend event into the message Windows would queue for it.
 void Translate(const TInputEvent& e)
 {
     if (e.Kind == TInputEvent::TerminateRequest) {

@@ -1,5 +1,5 @@
 #pragma once
-// Taking messages off the queue. The order follows the original system: posted messages
+// Taking messages off the queue. The order follows Windows: posted messages
 // (input among them, in arrival order), then WM_PAINT for a window with an invalid area,
 // then WM_TIMER for a timer that is due; hand-overs from worker threads (Synchronize) are
 // served before any of these.

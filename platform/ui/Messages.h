@@ -1,5 +1,5 @@
 #pragma once
-// Window messages with the original system's numbers and parameter meanings.
+// Window messages with Windows' numbers and parameter meanings.
 #include <cstdint>
 
 using UINT = uint32_t;
@@ -49,7 +49,7 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
-// The platform's own notifications, above the system's range as the original library kept them.
+// The platform's own notifications, above the system's range as the component library kept them.
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_MESSAGEBOX_ANSWER = CM_BASE + 200;  // WParam: the answer (IDOK, ...)
@@ -74,7 +74,7 @@ constexpr LPARAM MakeLParam(int lo, int hi)
 constexpr int GetXLParam(LPARAM l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
 constexpr int GetYLParam(LPARAM l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }
 
-// Virtual-key codes (the original system's numbers).
+// Virtual-key codes (Windows' numbers).
 constexpr uint16_t VK_LBUTTON = 0x01;
 constexpr uint16_t VK_BACK = 0x08;
 constexpr uint16_t VK_TAB = 0x09;

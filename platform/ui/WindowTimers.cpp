@@ -30,7 +30,7 @@ using namespace window_system;
 uintptr_t SetTimer(HWND window, uintptr_t id, UINT elapse)
 {
     if (!Find(window)) return 0;
-    // Periods beyond the original's maximum are clamped to it, as the original does.
+    // Periods beyond Windows' maximum are clamped to it, as Windows does.
     elapse = std::min<UINT>(elapse, 0x7FFFFFFF);
     elapse = std::max<UINT>(elapse, 10);
     auto& timers = State().Timers;

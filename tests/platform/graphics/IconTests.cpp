@@ -292,8 +292,8 @@ TEST(Icon, HopperKeepsItsColours)
 
 struct TReferenceCase {
     const char* Name;
-    // Some transparent pixels have a white XOR colour, which inverts the canvas on the
-    // original system where the reference leaves it alone.
+    // Some transparent pixels have a white XOR colour, which inverts the canvas on
+    // Windows where the reference leaves it alone.
     bool InvertingPixels;
 };
 

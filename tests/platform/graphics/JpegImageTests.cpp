@@ -211,7 +211,7 @@ TEST(JpegImage, TwelveBitCorpusFileFailsCleanly)
 
 // Decision: a file that ends early is shown with what it has. libjpeg itself only warns about
 // it ("Premature end of JPEG file") and fills the rest in; a slide whose last bytes were lost
-// is still worth showing, and the original platform ignores libjpeg's warnings too.
+// is still worth showing, and the component library ignores libjpeg's warnings too.
 TEST(JpegImage, ATruncatedFileShowsWhatItHasAndGreyBelow)
 {
     const TJpegPicture picture = Noise(16, 64);

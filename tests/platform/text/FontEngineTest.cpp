@@ -140,7 +140,7 @@ TEST(TextExtent, IsTheSumOfWholePixelAdvancesWithoutKerning)
 {
     TFontEngine& engine = TFontEngine::Instance();
     const TFontSpec font = ArialBold(-27);
-    // "AV" and "To" are kerned pairs in typeset text; the original system does not kern.
+    // "AV" and "To" are kerned pairs in typeset text; Windows does not kern.
     for (const auto& [a, b] : {std::pair{"A", "V"}, std::pair{"T", "o"}})
         EXPECT_EQ(engine.TextExtent(font, std::string(a) + b).cx, engine.TextExtent(font, a).cx + engine.TextExtent(font, b).cx);
 }
