@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <random>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "archive/ZLBArchive.h"
@@ -47,9 +47,9 @@ void MustRun(const std::vector<std::string>& args, const char* stdinFile)
 
 fs::path MakeTempRoot(const std::string& prefix)
 {
-    const fs::path root = fs::temp_directory_path() / (prefix + std::to_string(std::random_device()()));
-    fs::create_directories(root);
-    return root;
+    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
+    return pattern;
 }
 
 namespace {

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
+#include <stdexcept>
+#include <string>
 
 #include "platform/files/MemoryStream.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -29,12 +30,9 @@ public:
 
 std::filesystem::path MakeScratchFolder()
 {
-    const auto base = std::filesystem::temp_directory_path();
-    std::random_device random;
-    for (;;) {
-        auto path = base / ("corvessa-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-        if (std::filesystem::create_directory(path)) return path;
-    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvessa-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + pattern);
+    return pattern;
 }
 
 void RemoveScratchFolder()
