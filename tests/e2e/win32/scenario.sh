@@ -205,14 +205,8 @@ case "$case_name" in
     # corvessa-pak.exe create --show reads a JPEG's EXIF orientation: a picture whose EXIF
     # data says it lies on its side is named in a warning, and goes in as it is.
     mkdir -p "$show/photos"
-    python3 - "$samples/valley.jpg" "$show/photos/side.jpg" <<'PY' || fail "cannot make the photo"
-import struct, sys
-jpeg = open(sys.argv[1], "rb").read()
-# IFD0 with one entry: orientation (0x0112), SHORT, 1 value, 6.
-tiff = b"II*\0" + struct.pack("<IHHHIII", 8, 1, 0x0112, 3, 1, 6, 0)
-app1 = b"Exif\0\0" + tiff
-open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
-PY
+    python3 "$(dirname "$0")/with-side-orientation.py" "$samples/valley.jpg" "$show/photos/side.jpg" ||
+      fail "cannot make the photo"
     cp "$samples/valley.jpg" "$show/photos/upright.jpg"
     env -u DISPLAY "$wine" "$winbin/corvessa-pak.exe" create --show "z:$show/photos" "z:$show/show.pak" 2>"$show/stderr" ||
       fail "create --show failed: $(cat "$show/stderr")"
