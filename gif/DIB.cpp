@@ -6,6 +6,7 @@
 #include "platform/core/LittleEndian.h"
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DibRowBytes.h"
 
 namespace GIFImage {
 
@@ -27,7 +28,7 @@ uint32_t TDibHeader::Get32(int offset) const
 
 void TDibHeader::SetInfo(int32_t width, int32_t height, int bitCount, uint32_t colorsUsed)
 {
-    const int64_t rowBytes = (static_cast<int64_t>(width) * bitCount + 31) / 32 * 4;
+    const int64_t rowBytes = DibRowBytes(width, bitCount);
     Put32(0, 40);
     Put32(4, static_cast<uint32_t>(width));
     Put32(8, static_cast<uint32_t>(height));

@@ -3,6 +3,8 @@
 // its data and which index, if any, is transparent.
 #include <cstdint>
 
+#include "platform/graphics/DibRowBytes.h"
+
 namespace GIFImage {
 
 struct TFrameShape {
@@ -14,8 +16,8 @@ struct TFrameShape {
 
     // Bytes of one pixel row (8 bits a pixel) and one mask row (1 bit a pixel) as the
     // bitmaps store them, 4-byte aligned.
-    int64_t RowBytes() const { return (static_cast<int64_t>(Width) + 3) / 4 * 4; }
-    int64_t MaskRowBytes() const { return (static_cast<int64_t>(Width) + 31) / 32 * 4; }
+    int64_t RowBytes() const { return DibRowBytes(Width, 8); }
+    int64_t MaskRowBytes() const { return DibRowBytes(Width, 1); }
 };
 
 }  // namespace GIFImage

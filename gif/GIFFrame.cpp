@@ -6,6 +6,7 @@
 #include "platform/core/LittleEndian.h"
 #include "platform/files/MemoryStream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DibRowBytes.h"
 
 namespace GIFImage {
 
@@ -22,7 +23,7 @@ TGIFFrame::~TGIFFrame()
 
 uint64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel)
 {
-    return static_cast<uint64_t>((width * bitsPerPixel + 31) / 32 * 4) * static_cast<uint64_t>(height);
+    return static_cast<uint64_t>(DibRowBytes(width, bitsPerPixel)) * static_cast<uint64_t>(height);
 }
 
 bool TGIFFrame::ReadFrame(TStream& stream, const TFrameContext& context)

@@ -10,6 +10,7 @@
 #include "platform/core/MemoryBudget.h"
 #include "platform/files/Stream.h"
 #include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/DibRowBytes.h"
 
 namespace {
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
@@ -33,7 +34,7 @@ struct THeader {
     int64_t TablePosition = 0;  // from Start
 
     int64_t Rows() const { return Height; }
-    int64_t Stride() const { return (Width * Bits + 31) / 32 * 4; }
+    int64_t Stride() const { return DibRowBytes(Width, Bits); }
     // Uncompressed pixel bytes, saturated where the product would not fit.
     int64_t PixelBytes() const
     {
@@ -156,7 +157,7 @@ std::vector<uint32_t> ReadColorTable(TStream& stream, const THeader& h)
 std::unique_ptr<TSurface> NewSurface(const THeader& h)
 {
     const int bits = h.Bits == 1 ? 1 : h.Bits <= 8 ? 8 : 32;
-    const int64_t stride = (h.Width * bits + 31) / 32 * 4;
+    const int64_t stride = DibRowBytes(h.Width, bits);
     // A picture that could never be held is a broken header, not a lack of memory.
     if (h.Rows() >= (int64_t{1} << 31) / stride) Invalid();
     return std::make_unique<TSurface>(static_cast<int>(h.Width), static_cast<int>(h.Rows()), bits);

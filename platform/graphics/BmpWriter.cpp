@@ -4,6 +4,7 @@
 
 #include "platform/files/Stream.h"
 #include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/DibRowBytes.h"
 
 namespace {
 void Put16(std::vector<uint8_t>& out, uint32_t v)
@@ -23,7 +24,7 @@ void WriteBmp(TStream& stream, const TSurface& surface)
 {
     const int width = surface.Width(), height = surface.Height();
     const uint32_t bits = surface.BitsPerPixel() == 32 ? 24 : static_cast<uint32_t>(surface.BitsPerPixel());
-    const uint32_t stride = (static_cast<uint32_t>(width) * bits + 31) / 32 * 4;
+    const auto stride = static_cast<uint32_t>(DibRowBytes(width, bits));
     // An indexed surface without colours still needs a table: a count of 0 would mean a full one.
     const uint32_t colors = bits > 8 ? 0 : surface.ColorCount() > 0 ? static_cast<uint32_t>(surface.ColorCount()) : 1u << bits;
     const uint32_t headerBytes = 14 + 40 + 4 * colors;

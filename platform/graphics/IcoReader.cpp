@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/files/Stream.h"
+#include "platform/graphics/DibRowBytes.h"
 #include "platform/graphics/GraphicBytes.h"
 #include "platform/graphics/IcoFormat.h"
 #include "platform/graphics/PngDecoder.h"
@@ -115,8 +116,8 @@ TShape ExamineDib(const uint8_t* p, uint64_t size)
         return shape;
     }
     shape.XorOffset = shape.TableOffset + 4 * uint64_t{shape.Colors};
-    shape.XorStride = (shape.Width * static_cast<uint64_t>(bits) + 31) / 32 * 4;
-    shape.MaskStride = (shape.Width + 31) / 32 * 4;
+    shape.XorStride = static_cast<uint64_t>(DibRowBytes(shape.Width, bits));
+    shape.MaskStride = static_cast<uint64_t>(DibRowBytes(shape.Width, 1));
     // Strides are below 2^34 and the image's bytes below 2^32, so comparing by division
     // keeps every product in range.
     const auto fits = [&](uint64_t offset, uint64_t stride) {

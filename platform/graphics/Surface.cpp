@@ -5,6 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
 #include "platform/core/ZeroPages.h"
+#include "platform/graphics/DibRowBytes.h"
 
 namespace {
 // From this size on, pixels are mapped from the system rather than taken from the heap.
@@ -15,7 +16,7 @@ constexpr size_t HugePageSurfaceBytes = size_t{4} << 20;
 
 int StrideFor(int width, int bitsPerPixel)
 {
-    return static_cast<int>((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32 * 4);
+    return static_cast<int>(DibRowBytes(width, bitsPerPixel));
 }
 }  // namespace
 
@@ -24,7 +25,7 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
 {
     if ((bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 32) || width < 0 || height < 0)
         throw EInvalidOperation("Invalid surface format");
-    const uint64_t stride = (static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    const auto stride = static_cast<uint64_t>(DibRowBytes(width, bitsPerPixel));
     // A single row counts too, so the stride always fits an int.
     ReserveCheck(stride * static_cast<uint64_t>(std::max(height, 1)), "surface pixels");
     FStride = StrideFor(width, bitsPerPixel);
