@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "gif/GIFTypes.h"
+#include "gif/GifTypes.h"
 
 class TMemoryStream;
 

@@ -1,6 +1,6 @@
 #include "gif/GIFFrame.h"
 
-#include "gif/DIB.h"
+#include "gif/Dib.h"
 #include "gif/FrameDecoder.h"
 #include "gif/GIFImage.h"
 #include "platform/core/LittleEndian.h"
@@ -121,13 +121,13 @@ void TGIFFrame::BuildBitmaps(TStream& stream, const TFrameContext& context)
     header->SetInfo(Width, Height, 8, static_cast<uint32_t>(colors));
     for (int i = 0; i < colors; ++i)
         header->SetColor(i, (*Palette)[3 * i], (*Palette)[3 * i + 1], (*Palette)[3 * i + 2]);
-    LoadDIB(*Bitmap, *header, pixels);
+    LoadDib(*Bitmap, *header, pixels);
 
     if (Transparent) {
         header->SetInfo(Width, Height, 1, 2);
         header->SetColor(0, 0, 0, 0);
         header->SetColor(1, 255, 255, 255);
-        LoadDIB(*Mask, *header, *maskRows);
+        LoadDib(*Mask, *header, *maskRows);
     }
 }
 

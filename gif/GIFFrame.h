@@ -9,7 +9,7 @@
 
 #include "gif/FrameContext.h"
 #include "gif/FrameShape.h"
-#include "gif/GIFTypes.h"
+#include "gif/GifTypes.h"
 
 class TBitmap;
 class TStream;

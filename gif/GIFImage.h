@@ -5,7 +5,7 @@
 // Reading (GIFReader.cpp): LoadFromFile and LoadFromStream copy the bytes into WorkStream
 // and parse them into frames; every load starts with ClearFrames, and a failed load leaves
 // the control cleared with the result False. Decoding one frame is TGIFFrame::ReadFrame
-// with the frame decoder (FrameDecoder.h) and the BMP assembly of DIB.h.
+// with the frame decoder (FrameDecoder.h) and the BMP assembly of Dib.h.
 //
 // Composition (GIFComposition.cpp): the picture as shown is kept in two bitmaps of the
 // picture's size, CompositeImage and CompositeMask (white = transparent). Invariant: where
@@ -28,7 +28,7 @@
 #include <string>
 
 #include "gif/GIFFrame.h"
-#include "gif/GIFTypes.h"
+#include "gif/GifTypes.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/GraphicControl.h"

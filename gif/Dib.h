@@ -7,7 +7,7 @@
 //   14 biBitCount (16 bits) | 16 biCompression | 20 biSizeImage | 24 biXPelsPerMeter
 //   28 biYPelsPerMeter | 32 biClrUsed | 36 biClrImportant | 40 colour entries: blue, green, red, 0
 //
-// The file LoadDIB builds:
+// The file LoadDib builds:
 //   0 "BM" | 2 file size | 6 reserved, 0 | 8 reserved, 0 | 10 offset of the rows
 //   14 the first biSize + 4 x biClrUsed bytes of the header block | then every row
 #include <array>
@@ -44,6 +44,6 @@ private:
 // Loads bitmap from a BMP file made of header and the whole of rows (from its first byte).
 // Errors of the bitmap's loader, rows shorter than the header says among them, go on. The
 // rows are read where they lie in their stream, which must outlive the call.
-void LoadDIB(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows);
+void LoadDib(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows);
 
 }  // namespace GIFImage

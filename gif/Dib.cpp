@@ -1,4 +1,4 @@
-#include "gif/DIB.h"
+#include "gif/Dib.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +99,7 @@ private:
 
 }  // namespace
 
-void LoadDIB(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows)
+void LoadDib(TBitmap& bitmap, const TDibHeader& header, TMemoryStream& rows)
 {
     constexpr uint32_t FileHeaderBytes = 14;
     const uint32_t headerBytes = std::min<uint32_t>(header.HeaderBytes(), TDibHeader::BlockSize);
