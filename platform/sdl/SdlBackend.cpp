@@ -40,12 +40,6 @@ struct TSdlBackend::TNative {
 void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { Sdl().DestroyWindow(window); }
 
 namespace {
-std::deque<TInputEvent>& Pending()
-{
-    static std::deque<TInputEvent> pending;
-    return pending;
-}
-
 [[noreturn]] void Fail(const char* what)
 {
     throw EOutOfResources(std::string(what) + ": " + Sdl().GetError());
@@ -416,108 +410,132 @@ void TSdlBackend::ActivateWindow(HWND window)
     }
 }
 
+void TSdlBackend::TranslateMotion(const SDL_MouseMotionEvent& motion)
+{
+    // Input in a daemon's window is the daemon's: it ends the saver when it decides.
+    if (IsLent(motion.windowID)) return;
+    TInputEvent e;
+    e.Kind = TInputEvent::MouseMove;
+    e.Window = WindowOfId(motion.windowID);
+    e.Pos = Point(motion.x, motion.y);
+    e.Shift = ShiftOf(Sdl().GetModState());
+    FPending.push_back(e);
+}
+
+void TSdlBackend::TranslateButton(const SDL_MouseButtonEvent& button)
+{
+    if (IsLent(button.windowID)) return;
+    TInputEvent e;
+    e.Kind = button.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
+    e.Window = WindowOfId(button.windowID);
+    e.Pos = Point(button.x, button.y);
+    e.Button = button.button == SDL_BUTTON_RIGHT ? 1 : button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+    e.DoubleClick = button.type == SDL_MOUSEBUTTONDOWN && button.clicks == 2;
+    e.Shift = ShiftOf(Sdl().GetModState());
+    FPending.push_back(e);
+}
+
+void TSdlBackend::TranslateWheel(const SDL_MouseWheelEvent& wheel)
+{
+    if (IsLent(wheel.windowID) || (wheel.y == 0 && wheel.x == 0)) return;
+    TInputEvent e;
+    e.Kind = TInputEvent::MouseWheel;
+    e.Window = WindowOfId(wheel.windowID);
+    int x = 0, y = 0;
+    Sdl().GetMouseState(&x, &y);
+    e.Pos = Point(x, y);
+    // A sideways turn counts as a turn too.
+    const int notches = wheel.y != 0 ? wheel.y : wheel.x;
+    e.WheelDelta = (wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches) * 120;
+    e.Shift = ShiftOf(Sdl().GetModState());
+    FPending.push_back(e);
+}
+
+void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key)
+{
+    if (IsLent(key.windowID)) return;
+    TInputEvent e;
+    e.Kind = key.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+    e.Window = WindowOfId(key.windowID);
+    e.Key = VirtualKeyOf(key.keysym.sym);
+    e.Shift = ShiftOf(key.keysym.mod);
+    e.System = (key.keysym.mod & KMOD_ALT) || key.keysym.sym == SDLK_F10;
+    if (e.Key == 0) e.Key = static_cast<uint16_t>(key.keysym.scancode & 0xFF);
+    FPending.push_back(e);
+    if (key.type != SDL_KEYDOWN) return;
+    // Keys that type a control character (Return, Escape, Ctrl+letter) give it as SDL gives
+    // no text for them.
+    if (uint8_t ch = ControlCharOf(key.keysym.sym, key.keysym.mod & KMOD_CTRL)) {
+        e.Kind = TInputEvent::Char;
+        e.Ch = ch;
+        FPending.push_back(e);
+    }
+}
+
+void TSdlBackend::TranslateText(const SDL_TextInputEvent& text)
+{
+    if (IsLent(text.windowID)) return;
+    TInputEvent e;
+    e.Kind = TInputEvent::Char;
+    e.Window = WindowOfId(text.windowID);
+    for (char32_t cp : DecodeUtf8(text.text)) {
+        e.Ch = UnicodeTo1252(cp);
+        if (e.Ch) FPending.push_back(e);
+    }
+}
+
+void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window)
+{
+    TInputEvent e;
+    e.Window = WindowOfId(window.windowID);
+    switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE: e.Kind = TInputEvent::CloseRequest; break;
+    case SDL_WINDOWEVENT_EXPOSED: e.Kind = TInputEvent::Exposed; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // A new window surface: everything is painted and shown again.
+        if (TNative* native = NativeOf(e.Window)) native->WholeNext = true;
+        e.Kind = TInputEvent::Exposed;
+        break;
+    default: return;
+    }
+    FPending.push_back(e);
+}
+
+void TSdlBackend::TranslateQuit(int signalNumber)
+{
+    TInputEvent e;
+    e.Kind = TInputEvent::TerminateRequest;
+    e.SignalNumber = signalNumber;
+    FPending.push_back(e);
+}
+
+void TSdlBackend::Translate(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_MOUSEMOTION: return TranslateMotion(ev.motion);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return TranslateButton(ev.button);
+    case SDL_MOUSEWHEEL: return TranslateWheel(ev.wheel);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return TranslateKey(ev.key);
+    case SDL_TEXTINPUT: return TranslateText(ev.text);
+    case SDL_WINDOWEVENT: return TranslateWindowEvent(ev.window);
+    case SDL_QUIT:
+        // SDL's Wayland driver asks to quit when its compositor has gone.
+        if (const std::string lost = WaylandConnectionLost(); !lost.empty()) EndForLostDisplay(lost);
+        return TranslateQuit(0);
+    default:
+        if (ev.type == FTerminateEvent) TranslateQuit(ev.user.code);
+    }
+}
+
 std::optional<TInputEvent> TSdlBackend::PollEvent()
 {
     SDL_Event ev;
-    while (Pending().empty() && Sdl().PollEvent(&ev)) {
-        TInputEvent e;
-        switch (ev.type) {
-        case SDL_MOUSEMOTION:
-            // Input in a daemon's window is the daemon's: it ends the saver when it decides.
-            if (IsLent(ev.motion.windowID)) break;
-            e.Kind = TInputEvent::MouseMove;
-            e.Window = WindowOfId(ev.motion.windowID);
-            e.Pos = Point(ev.motion.x, ev.motion.y);
-            e.Shift = ShiftOf(Sdl().GetModState());
-            Pending().push_back(e);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (IsLent(ev.button.windowID)) break;
-            e.Kind = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
-            e.Window = WindowOfId(ev.button.windowID);
-            e.Pos = Point(ev.button.x, ev.button.y);
-            e.Button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
-            e.DoubleClick = ev.type == SDL_MOUSEBUTTONDOWN && ev.button.clicks == 2;
-            e.Shift = ShiftOf(Sdl().GetModState());
-            Pending().push_back(e);
-            break;
-        case SDL_MOUSEWHEEL: {
-            if (IsLent(ev.wheel.windowID) || (ev.wheel.y == 0 && ev.wheel.x == 0)) break;
-            e.Kind = TInputEvent::MouseWheel;
-            e.Window = WindowOfId(ev.wheel.windowID);
-            int x = 0, y = 0;
-            Sdl().GetMouseState(&x, &y);
-            e.Pos = Point(x, y);
-            // A sideways turn counts as a turn too.
-            const int notches = ev.wheel.y != 0 ? ev.wheel.y : ev.wheel.x;
-            e.WheelDelta = (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches) * 120;
-            e.Shift = ShiftOf(Sdl().GetModState());
-            Pending().push_back(e);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (IsLent(ev.key.windowID)) break;
-            e.Kind = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
-            e.Window = WindowOfId(ev.key.windowID);
-            e.Key = VirtualKeyOf(ev.key.keysym.sym);
-            e.Shift = ShiftOf(ev.key.keysym.mod);
-            e.System = (ev.key.keysym.mod & KMOD_ALT) || ev.key.keysym.sym == SDLK_F10;
-            if (e.Key == 0) e.Key = static_cast<uint16_t>(ev.key.keysym.scancode & 0xFF);
-            Pending().push_back(e);
-            if (ev.type == SDL_KEYDOWN) {
-                if (uint8_t ch = ControlCharOf(ev.key.keysym.sym, ev.key.keysym.mod & KMOD_CTRL)) {
-                    TInputEvent c = e;
-                    c.Kind = TInputEvent::Char;
-                    c.Ch = ch;
-                    Pending().push_back(c);
-                }
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            if (IsLent(ev.text.windowID)) break;
-            for (char32_t cp : DecodeUtf8(ev.text.text)) {
-                e.Kind = TInputEvent::Char;
-                e.Window = WindowOfId(ev.text.windowID);
-                e.Ch = UnicodeTo1252(cp);
-                if (e.Ch) Pending().push_back(e);
-            }
-            break;
-        case SDL_QUIT:
-            // SDL's Wayland driver asks to quit when its compositor has gone.
-            if (const std::string lost = WaylandConnectionLost(); !lost.empty()) EndForLostDisplay(lost);
-            e.Kind = TInputEvent::TerminateRequest;
-            Pending().push_back(e);
-            break;
-        case SDL_WINDOWEVENT:
-            e.Window = WindowOfId(ev.window.windowID);
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-                e.Kind = TInputEvent::CloseRequest;
-                Pending().push_back(e);
-            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                e.Kind = TInputEvent::Exposed;
-                Pending().push_back(e);
-            } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                // A new window surface: everything is painted and shown again.
-                if (TNative* native = NativeOf(e.Window)) native->WholeNext = true;
-                e.Kind = TInputEvent::Exposed;
-                Pending().push_back(e);
-            }
-            break;
-        default:
-            if (ev.type == FTerminateEvent) {
-                e.Kind = TInputEvent::TerminateRequest;
-                e.SignalNumber = ev.user.code;
-                Pending().push_back(e);
-            }
-            break;
-        }
-    }
-    if (Pending().empty()) return std::nullopt;
-    TInputEvent e = Pending().front();
-    Pending().pop_front();
+    while (FPending.empty() && Sdl().PollEvent(&ev)) Translate(ev);
+    if (FPending.empty()) return std::nullopt;
+    TInputEvent e = FPending.front();
+    FPending.pop_front();
     return e;
 }
 

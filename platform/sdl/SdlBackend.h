@@ -6,6 +6,7 @@
 // replaced is shown whole. SIGINT, SIGTERM and SIGHUP come as TerminateRequest events with
 // the signal's number, SDL's own quit event as one without. Run by XScreenSaver, the
 // backend's screen is the window the daemon lends (see XScreenSaverWindow.h).
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,13 @@
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseWheelEvent;
+struct SDL_TextInputEvent;
+struct SDL_WindowEvent;
+union SDL_Event;
 class TTerminationSignalWatcher;
 
 class TSdlBackend : public TBackend {
@@ -47,8 +55,22 @@ private:
     HWND WindowOfId(uint32_t id) const;
     bool IsLent(uint32_t id) const;
     void CreateNative(HWND window);
+    // Each SDL event of a kind the window system knows becomes its input events, queued in
+    // FPending; others are dropped (wake-ups among them).
+    void Translate(const SDL_Event& ev);
+    void TranslateMotion(const SDL_MouseMotionEvent& motion);
+    void TranslateButton(const SDL_MouseButtonEvent& button);
+    void TranslateWheel(const SDL_MouseWheelEvent& wheel);
+    void TranslateKey(const SDL_KeyboardEvent& key);
+    void TranslateText(const SDL_TextInputEvent& text);
+    void TranslateWindowEvent(const SDL_WindowEvent& window);
+    // A request to end: from a signal (its number), or SDL's own quit (0).
+    void TranslateQuit(int signalNumber);
 
     std::map<HWND, std::unique_ptr<TNative>> FWindows;
+    // One SDL event may give several input events (a key and its character, a text of
+    // several characters); they wait here for the next polls.
+    std::deque<TInputEvent> FPending;
     uint32_t FWakeEvent = 0;
     uint32_t FTerminateEvent = 0;
     std::unique_ptr<TTerminationSignalWatcher> FSignals;
