@@ -61,14 +61,13 @@ constexpr size_t RefillAhead = 4;
 // members read ahead of the one being written, handed to it already.
 class TZLBArchive::TWholeMembers {
 public:
-    TWholeMembers(const std::vector<std::unique_ptr<TArchiveFileEntry>>& entries, const TArchiveTrailer& trailer,
-                  int64_t archiveSize)
+    TWholeMembers(const TArchiveFileEntry* entries, size_t count, const TArchiveTrailer& trailer, int64_t archiveSize)
     {
         const int64_t list = trailer.RegistryPacked != 0 ? trailer.RegistrySize
                                                          : int64_t{std::max(trailer.EntryCount, 0)} * EntrySize;
         FDataEnd = std::clamp<int64_t>(archiveSize - TrailerSize - list, 0, archiveSize);
         FArchiveSize = archiveSize;
-        for (const auto& entry : entries) FStarts.push_back(entry->DataOffset);
+        for (size_t i = 0; i < count; ++i) FStarts.push_back(entries[i].DataOffset);
         std::sort(FStarts.begin(), FStarts.end());
     }
 
@@ -145,7 +144,7 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
         const int count = FileCount();
         std::unique_ptr<TWholeMembers> whole;
         if (count > 0) {
-            whole = std::make_unique<TWholeMembers>(FEntries, FTrailer, file->Size());
+            whole = std::make_unique<TWholeMembers>(FEntries.get(), FEntryCount, FTrailer, file->Size());
             if (!whole->Inflater().Ready()) whole.reset();
         }
         for (int i = 0; i < count; ++i) {
@@ -264,8 +263,8 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         if (!job) return false;
         whole.Inflater().Submit({job});
     }
-    whole.ReadAhead(index + 1, static_cast<int>(FEntries.size()), [&](int next) {
-        return ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(next)]);
+    whole.ReadAhead(index + 1, static_cast<int>(FEntryCount), [&](int next) {
+        return ReadWholeMember(whole, file, FEntries[static_cast<size_t>(next)]);
     });
     whole.Inflater().Wait(*job);
     AbortOnTerminationRequest();
