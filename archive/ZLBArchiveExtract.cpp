@@ -8,6 +8,7 @@
 
 #include <libdeflate.h>
 
+#include "archive/BlockPool.h"
 #include "archive/DecompressionStream.h"
 #include "archive/MemberInflater.h"
 #include "archive/MemberName.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/TerminationRequest.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FileStream.h"
@@ -49,10 +51,16 @@ int64_t LargestPackedSize(int64_t size) { return size + size / 4 + 4096; }
 constexpr int64_t CheckedBufferBytes = 32 << 20;
 
 // How far extraction reads ahead of the member being written: at most this many members and
-// (beyond the first) this many bytes of buffers, read again once this few are left.
-constexpr size_t MostAhead = 16;
-constexpr int64_t MostBytesAhead = 8 << 20;
-constexpr size_t RefillAhead = 4;
+// (beyond the first) this many bytes of buffers, read again once this few are left. The
+// inflater's thread needs only a few members in hand, as the writer inflates the member it
+// waits for itself when the thread has not begun it; the fewer blocks are in use at once,
+// the fewer pages are ever written.
+constexpr size_t MostAhead = 6;
+constexpr int64_t MostBytesAhead = 1 << 20;
+constexpr size_t RefillAhead = 2;
+// The blocks of members written go back to a pool for the members read after them. A block
+// costs only the pages written in it, so the pool may keep far more than is read ahead.
+constexpr size_t MostPooled = 16 << 20;
 
 }  // namespace
 
@@ -72,6 +80,17 @@ public:
     }
 
     TMemberInflater& Inflater() { return FInflater; }
+    TBlockPool& Blocks() { return FBlocks; }
+    // Where reading the archive left it when the quick way last read it, -1 when unknown:
+    // a seek costs a system call, and the members mostly lie one after the other.
+    int64_t Position() const { return FPosition; }
+    void SetPosition(int64_t position) { FPosition = position; }
+    // Takes back the blocks of a job the inflater is done with.
+    void Recycle(TInflateJob& job)
+    {
+        FBlocks.Give(std::move(job.Input));
+        FBlocks.Give(std::move(job.Output));
+    }
     // The archive is held open without sharing while its members are extracted.
     int64_t ArchiveSize() const { return FArchiveSize; }
     // The end of the bytes a member starting at offset may hold.
@@ -117,10 +136,12 @@ public:
     }
 
 private:
+    TBlockPool FBlocks{MostPooled};
     TMemberInflater FInflater;
     std::vector<int64_t> FStarts;
     int64_t FDataEnd = 0;
     int64_t FArchiveSize = 0;
+    int64_t FPosition = -1;
     // The members read ahead and handed to the inflater, in member order, and where reading
     // ahead goes on from: every member before it has been read ahead or taken its turn.
     struct TAhead {
@@ -199,6 +220,7 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
         // Nobody sees the chunks without a progress handler, and the handler may have been
         // assigned by an earlier member's event.
         if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {
+            if (whole) whole->SetPosition(-1);
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
         }
@@ -267,18 +289,21 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         return ReadWholeMember(whole, file, FEntries[static_cast<size_t>(next)]);
     });
     whole.Inflater().Wait(*job);
+    // The blocks serve the members after this one however it ends.
+    const TScopeExit recycle([&] { whole.Recycle(*job); });
     AbortOnTerminationRequest();
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
+    const unsigned char* content = job->Content();
     try {
-        target.WriteBuffer(job->Content(), entry.FileSize);
+        target.WriteBuffer(content, entry.FileSize);
     } catch (...) {
         std::throw_with_nested(CorruptMember(index));
     }
     FProgressDone = entry.FileSize;
     if (FCheckCRC) {
-        const uint32_t crc = job->CrcDone ? job->Crc
-                                          : libdeflate_crc32(0, job->Content(), static_cast<size_t>(entry.FileSize));
+        const uint32_t crc =
+            job->CrcDone ? job->Crc : libdeflate_crc32(0, content, static_cast<size_t>(entry.FileSize));
         if (crc != entry.FileCRC) throw CorruptMember(index);
     }
     return true;
@@ -303,21 +328,28 @@ std::shared_ptr<TInflateJob> TZLBArchive::ReadWholeMember(TWholeMembers& whole, 
         const int64_t buffers = packed + (stored ? 0 : size);
         if (buffers > CheckedBufferBytes) ReserveCheck(static_cast<uint64_t>(buffers), "archive member");
         job = std::make_shared<TInflateJob>();
-        job->Input = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(packed));
-        if (!stored) job->Output = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+        job->Input = whole.Blocks().Take(static_cast<size_t>(packed));
+        if (!stored) job->Output = whole.Blocks().Take(static_cast<size_t>(size));
     } catch (const EOutOfMemory&) {
         return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    // A job that does not go to the inflater gives its blocks back at once.
+    TScopeExit giveBack([&] { whole.Recycle(*job); });
     int32_t read = 0;
     try {
-        file.SetPosition(entry.DataOffset);
+        const bool there = whole.Position() == entry.DataOffset;
+        whole.SetPosition(-1);
+        if (!there) file.SetPosition(entry.DataOffset);
         read = file.Read(job->Input.get(), static_cast<int32_t>(packed));
+        whole.SetPosition(entry.DataOffset + read);
     } catch (const Exception&) {
         return nullptr;
     }
-    if (stored ? read != size : read < 2 || job->Input[0] != 0x78 || (job->Input[1] & 0x20) != 0) return nullptr;
+    const unsigned char* input = job->Input.get();
+    if (stored ? read != size : read < 2 || input[0] != 0x78 || (input[1] & 0x20) != 0) return nullptr;
+    giveBack.Dismiss();
     job->DataOffset = entry.DataOffset;
     job->Size = entry.FileSize;
     job->Stored = stored;
