@@ -97,7 +97,8 @@ private:
     void LoadFileList(TStream& file);
     void LoadPlainFileList(TStream& file, int64_t archiveSize);
     void LoadPackedFileList(TStream& file, int64_t archiveSize);
-    void ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole);
+    void ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole,
+                       std::string& made);
     void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
     bool WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                           TStream& target);

@@ -168,9 +168,10 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
             whole = std::make_unique<TWholeMembers>(FEntries.get(), FEntryCount, FTrailer, file->Size());
             if (!whole->Inflater().Ready()) whole.reset();
         }
+        std::string made;  // the last member's folder, which ForceDirectories made or found
         for (int i = 0; i < count; ++i) {
             AbortOnTerminationRequest();
-            ExtractMember(*file, i, DestDir, whole.get());
+            ExtractMember(*file, i, DestDir, whole.get(), made);
         }
     } catch (...) {
         file.reset();
@@ -193,7 +194,8 @@ std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const s
     return dir;
 }
 
-void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole)
+void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole,
+                                std::string& made)
 {
     TArchiveFileEntry entry;
     GetFileEntry(index, entry);
@@ -203,8 +205,16 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     // An empty destination would put the member wherever the current folder happens to be.
     const std::string dir = MemberDirectory(entry, destDir);
     if (dir.empty()) throw DestinationError();
-    // ForceDirectories answers whether the directory exists afterwards.
-    if (!ForceDirectories(dir)) throw DestinationError();
+    // ForceDirectories answers whether the directory exists afterwards. The last member's
+    // folder is taken to be there still unless the target cannot be made in it; then the
+    // folder is forced as it would have been, and the target made again. A replace handler,
+    // which runs in between, could take the folder away, so it is forced first with one.
+    const bool madeBefore = dir == made && !OnReplaceFile;
+    if (!madeBefore) {
+        made.clear();
+        if (!ForceDirectories(dir)) throw DestinationError();
+        made = dir;
+    }
 
     const std::string target = dir + "\\" + name;
     bool replace = true;
@@ -216,7 +226,17 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     }
     if (!replace) return;
     try {
-        const std::unique_ptr<TFileStream> out = CreateTarget(target);
+        std::unique_ptr<TFileStream> out;
+        if (madeBefore) {
+            try {
+                out = CreateTarget(target);
+            } catch (const EFCreateError&) {
+                made.clear();
+                if (!ForceDirectories(dir)) throw DestinationError();
+                made = dir;
+            }
+        }
+        if (!out) out = CreateTarget(target);
         // Nobody sees the chunks without a progress handler, and the handler may have been
         // assigned by an earlier member's event.
         if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {

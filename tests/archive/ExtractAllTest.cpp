@@ -682,6 +682,35 @@ TEST_F(ExtractAll, AnArchiveOfManyMembersComesOutAsWithAProgressHandler)
     }
 }
 
+// Members that share a folder are written into it one after another; a folder taken away
+// between them is made again for the next, as it would be for the first.
+TEST_F(ExtractAll, AFolderTakenAwayBetweenMembersIsMadeAgain)
+{
+    ArchiveBuilder builder;
+    builder.AddDeflated("a.bin", Pattern(3000)).path = "\\sub\\";
+    builder.AddDeflated("b.bin", Pattern(4000)).path = "\\sub\\";
+    builder.AddStored("c.bin", Pattern(500)).path = "\\sub\\";
+    Open(builder);
+    archive.SetExtractWithPath(true);
+    archive.OnFileExtracted = [&](const std::string& name) {
+        if (name.ends_with("a.bin")) std::filesystem::remove_all(C("out/sub"));
+        if (name.ends_with("b.bin")) std::filesystem::remove_all(C("out"));
+    };
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_FALSE(Exists("out/sub/a.bin"));
+    EXPECT_FALSE(Exists("out/sub/b.bin"));
+    EXPECT_EQ(Read("out/sub/c.bin"), Pattern(500));
+    // The folder in the way of the next member is a file now: as for a first member, the
+    // destination cannot be made.
+    archive.OnFileExtracted = [&](const std::string& name) {
+        if (!name.ends_with("a.bin")) return;
+        std::filesystem::remove_all(C("out/sub"));
+        Put("out/sub", "a file where the folder was");
+    };
+    EXPECT_EQ(ExtractError("c:\\out\\"), DestinationError);
+    EXPECT_FALSE(Exists("out/sub/b.bin"));
+}
+
 // A request to end the program (a signal) comes while members are written: the ones before
 // stay whole, the one under way is removed, none after it is begun, and EAbort goes out.
 struct TStopCase {
