@@ -49,6 +49,9 @@ std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
 int64_t LargestPackedSize(int64_t size) { return size + size / 4 + 4096; }
 
 constexpr int64_t CheckedBufferBytes = 32 << 20;
+// With a progress handler, as the authoring tool assigns, memory stays the same however large
+// the members: larger ones than this are copied in chunks.
+constexpr int64_t MostWatchedBytes = 8 << 20;
 
 // How far extraction reads ahead of the member being written: at most this many members and
 // (beyond the first) this many bytes of buffers, read again once this few are left. The
@@ -237,9 +240,7 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
             }
         }
         if (!out) out = CreateTarget(target);
-        // Nobody sees the chunks without a progress handler, and the handler may have been
-        // assigned by an earlier member's event.
-        if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {
+        if (!whole || !WriteWholeMember(*whole, file, entry, index, *out)) {
             if (whole) whole->SetPosition(-1);
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
@@ -289,13 +290,16 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
     }
 }
 
-// The quick way for a member nobody watches: one read of its data, one call to inflate it and
-// one write. It answers false before writing a byte whenever the data is not a sound zlib
-// stream of exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within
-// its place, or its buffers cannot be had; the chunked copy then decides, with its own
-// results and failures. The members after it are read ahead and inflated meanwhile; what
-// was read ahead for a member is used only if that member, when its turn comes, still takes
-// this way with the same entry.
+// The quick way: one read of the member's data and one call to inflate it, and one write
+// when no progress handler is assigned. With one, the member is written in the chunks of the
+// chunked copy, each after its report, so that the handler sees the same reports with the
+// same part of the file written, and a request to end is heard between the same steps. It
+// answers false before writing a byte whenever the data is not a sound zlib stream of
+// exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within its place,
+// or its buffers cannot be had; the chunked copy then decides, with its own results and
+// failures. The members after it are read ahead and inflated meanwhile; what was read ahead
+// for a member is used only if that member, when its turn comes, still takes this way with
+// the same entry.
 bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                                    TStream& target)
 {
@@ -315,12 +319,27 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
     const unsigned char* content = job->Content();
-    try {
-        target.WriteBuffer(content, entry.FileSize);
-    } catch (...) {
-        std::throw_with_nested(CorruptMember(index));
+    if (OnProgress) {
+        for (int32_t done = 0; done < entry.FileSize;) {
+            const int32_t chunk = std::min(entry.FileSize - done, ChunkSize);
+            AbortOnTerminationRequest();
+            try {
+                FProgressDone += chunk;
+                DoProgress();
+                target.WriteBuffer(content + done, chunk);
+            } catch (...) {
+                std::throw_with_nested(CorruptMember(index));
+            }
+            done += chunk;
+        }
+    } else {
+        try {
+            target.WriteBuffer(content, entry.FileSize);
+        } catch (...) {
+            std::throw_with_nested(CorruptMember(index));
+        }
+        FProgressDone = entry.FileSize;
     }
-    FProgressDone = entry.FileSize;
     if (FCheckCRC) {
         const uint32_t crc =
             job->CrcDone ? job->Crc : libdeflate_crc32(0, content, static_cast<size_t>(entry.FileSize));
@@ -330,13 +349,15 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
 }
 
 // A member's data read whole for the inflater, or nothing when the member cannot take the
-// quick way: no data, data outside the archive, buffers that cannot be had, a read that
-// fails or comes short, or data without a plain zlib header.
+// quick way: no data, data outside the archive, too much data for a watched extraction,
+// buffers that cannot be had, a read that fails or comes short, or data without a plain
+// zlib header.
 std::shared_ptr<TInflateJob> TZLBArchive::ReadWholeMember(TWholeMembers& whole, TStream& file,
                                                           const TArchiveFileEntry& entry) const
 {
     const int64_t size = entry.FileSize;
     if (size <= 0 || entry.DataOffset < 0 || entry.DataOffset >= whole.ArchiveSize()) return nullptr;
+    if (OnProgress && size > MostWatchedBytes) return nullptr;
     const bool stored = entry.Stored != 0;
     const int64_t packed =
         stored ? size : std::min(whole.End(entry.DataOffset) - entry.DataOffset, LargestPackedSize(size));
