@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include <libdeflate.h>
 
@@ -105,7 +106,8 @@ bool TZLBArchive::OpenArchive(const std::string& path)
         try {
             file = std::make_unique<TFileStream>(path, fmOpenRead | fmShareExclusive);
         } catch (const Exception&) {
-            throw Exception(Format("Unable to open file (%s)", {EscapeControls(path)}));
+            // The message stays the reader's; the host's reason stays nested, for whoever asks why.
+            std::throw_with_nested(Exception(Format("Unable to open file (%s)", {EscapeControls(path)})));
         }
         LoadArchive(*file);
         undo.Dismiss();

@@ -90,6 +90,24 @@ protected:
     // file list or member is in progress, else ArchiveName and 0.
     void DoProgress();
 
+    // The file a member's bytes go to: the member lands in DestDir, then path (its stored
+    // path when extracting with paths, else ""), then name, which lands inside DestDir. The
+    // default makes the folder with every missing parent ("Unable to create destination
+    // path" when it cannot) and creates the file there, emptying one that exists, as the
+    // saver does. An EFCreateError raised here reaches the caller with its message's
+    // control bytes escaped. The file must be readable too: the CRC check reads it back.
+    virtual std::unique_ptr<TStream> CreateMemberFile(const std::string& destDir, const std::string& path,
+                                                      const std::string& name);
+    // The member's bytes are all in file, and its CRC matched when asked; called before the
+    // file is closed and OnFileExtracted fires. The default does nothing.
+    virtual void MemberFileComplete(TStream& file);
+    // A request to end stopped the member after its file was made (and closed again); the
+    // default removes the file, so that no part of the member passes for the whole.
+    virtual void MemberFileAbandoned(const std::string& destDir, const std::string& path, const std::string& name);
+    // The folder a member with this path lands in: destDir, then path, with every run of
+    // backslashes made one and one trailing backslash dropped.
+    static std::string MemberDirectory(const std::string& path, const std::string& destDir);
+
 private:
     class TWholeMembers;
 
@@ -97,14 +115,12 @@ private:
     void LoadFileList(TStream& file);
     void LoadPlainFileList(TStream& file, int64_t archiveSize);
     void LoadPackedFileList(TStream& file, int64_t archiveSize);
-    void ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole,
-                       std::string& made);
+    void ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole);
     void CopyMemberData(TStream& file, const TArchiveFileEntry& entry, int index, TStream& target);
     bool WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                           TStream& target);
     std::shared_ptr<TInflateJob> ReadWholeMember(TWholeMembers& whole, TStream& file,
                                                  const TArchiveFileEntry& entry) const;
-    std::string MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const;
     void BeginProgress(TProgressKind kind, const std::string& message, int32_t total);
     void EndProgress();
     void ClearState();
@@ -115,6 +131,8 @@ private:
     // more entries than it holds.
     std::unique_ptr<TArchiveFileEntry[]> FEntries;
     size_t FEntryCount = 0;
+    // The folder the default CreateMemberFile last made or found, during ExtractAll.
+    std::string FMadeFolder;
     TFileCompressionLevel FCompressionLevel = fcDefault;
     bool FExtractWithPath = false;
     bool FRecursePaths = false;

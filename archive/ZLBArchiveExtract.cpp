@@ -32,10 +32,11 @@ Exception DestinationError() { return Exception("Unable to create destination pa
 
 // The file layer names the target in its message, and the target holds the member's name.
 // The error goes on as the same class; the original stays nested, for whoever asks why.
-std::unique_ptr<TFileStream> CreateTarget(const std::string& target)
+template <class F>
+std::unique_ptr<TStream> CreateTarget(F&& create)
 {
     try {
-        return std::make_unique<TFileStream>(target, fmCreate);
+        return create();
     } catch (const EFCreateError& e) {
         const std::string shown = EscapeControls(e.Message());
         if (shown == e.Message()) throw;
@@ -162,7 +163,8 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     try {
         file = std::make_unique<TFileStream>(FArchiveName, fmOpenRead | fmShareExclusive);
     } catch (const Exception&) {
-        throw Exception(Format("Unable to open file (%s)", {EscapeControls(FArchiveName)}));
+        // The message stays the reader's; the host's reason stays nested, for whoever asks why.
+        std::throw_with_nested(Exception(Format("Unable to open file (%s)", {EscapeControls(FArchiveName)})));
     }
     try {
         const int count = FileCount();
@@ -171,10 +173,10 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
             whole = std::make_unique<TWholeMembers>(FEntries.get(), FEntryCount, FTrailer, file->Size());
             if (!whole->Inflater().Ready()) whole.reset();
         }
-        std::string made;  // the last member's folder, which ForceDirectories made or found
+        FMadeFolder.clear();
         for (int i = 0; i < count; ++i) {
             AbortOnTerminationRequest();
-            ExtractMember(*file, i, DestDir, whole.get(), made);
+            ExtractMember(*file, i, DestDir, whole.get());
         }
     } catch (...) {
         file.reset();
@@ -185,11 +187,9 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
     EndProgress();
 }
 
-// DestDir, then FilePath when extracting with paths, with every run of backslashes made
-// one and one trailing backslash dropped.
-std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const std::string& destDir) const
+std::string TZLBArchive::MemberDirectory(const std::string& path, const std::string& destDir)
 {
-    const std::string joined = FExtractWithPath ? destDir + entry.FilePath.Text() : destDir;
+    const std::string joined = destDir + path;
     std::string dir;
     for (char c : joined)
         if (c != '\\' || dir.empty() || dir.back() != '\\') dir += c;
@@ -197,27 +197,16 @@ std::string TZLBArchive::MemberDirectory(const TArchiveFileEntry& entry, const s
     return dir;
 }
 
-void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole,
-                                std::string& made)
+void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& destDir, TWholeMembers* whole)
 {
     TArchiveFileEntry entry;
     GetFileEntry(index, entry);
     const std::string name = entry.FileName.Text();
-    if (!MemberLandsInside(destDir, FExtractWithPath ? entry.FilePath.Text() : std::string(), name))
-        throw DestinationError();
+    const std::string path = FExtractWithPath ? entry.FilePath.Text() : std::string();
+    if (!MemberLandsInside(destDir, path, name)) throw DestinationError();
     // An empty destination would put the member wherever the current folder happens to be.
-    const std::string dir = MemberDirectory(entry, destDir);
+    const std::string dir = MemberDirectory(path, destDir);
     if (dir.empty()) throw DestinationError();
-    // ForceDirectories answers whether the directory exists afterwards. The last member's
-    // folder is taken to be there still unless the target cannot be made in it; then the
-    // folder is forced as it would have been, and the target made again. A replace handler,
-    // which runs in between, could take the folder away, so it is forced first with one.
-    const bool madeBefore = dir == made && !OnReplaceFile;
-    if (!madeBefore) {
-        made.clear();
-        if (!ForceDirectories(dir)) throw DestinationError();
-        made = dir;
-    }
 
     const std::string target = dir + "\\" + name;
     bool replace = true;
@@ -229,29 +218,47 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     }
     if (!replace) return;
     try {
-        std::unique_ptr<TFileStream> out;
-        if (madeBefore) {
-            try {
-                out = CreateTarget(target);
-            } catch (const EFCreateError&) {
-                made.clear();
-                if (!ForceDirectories(dir)) throw DestinationError();
-                made = dir;
-            }
-        }
-        if (!out) out = CreateTarget(target);
+        const std::unique_ptr<TStream> out = CreateTarget([&] { return CreateMemberFile(destDir, path, name); });
         if (!whole || !WriteWholeMember(*whole, file, entry, index, *out)) {
             if (whole) whole->SetPosition(-1);
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
         }
+        MemberFileComplete(*out);
     } catch (const EAbort&) {
         // Given up for a request to end: the members before stay whole, and no part of this
         // one is left to pass for the whole.
-        DeleteFile(target);
+        MemberFileAbandoned(destDir, path, name);
         throw;
     }
     if (OnFileExtracted) OnFileExtracted(EscapeControls(destDir + name));
+}
+
+std::unique_ptr<TStream> TZLBArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
+                                                       const std::string& name)
+{
+    const std::string dir = MemberDirectory(path, destDir);
+    const std::string target = dir + "\\" + name;
+    // The last member's folder is taken to be there still unless the file cannot be made in
+    // it; then the folder is forced as it would have been, and the file made again.
+    if (dir == FMadeFolder) {
+        try {
+            return std::make_unique<TFileStream>(target, fmCreate);
+        } catch (const EFCreateError&) {
+            FMadeFolder.clear();
+        }
+    }
+    // ForceDirectories answers whether the directory exists afterwards.
+    if (!ForceDirectories(dir)) throw DestinationError();
+    FMadeFolder = dir;
+    return std::make_unique<TFileStream>(target, fmCreate);
+}
+
+void TZLBArchive::MemberFileComplete(TStream&) {}
+
+void TZLBArchive::MemberFileAbandoned(const std::string& destDir, const std::string& path, const std::string& name)
+{
+    DeleteFile(MemberDirectory(path, destDir) + "\\" + name);
 }
 
 // Every request must come back whole: a member whose data ends early, or whose DataOffset

@@ -1,12 +1,13 @@
 #include "shell/Program.h"
 
 #include <csignal>
-#include <iostream>
+#include <cstdio>
 
 #include "platform/core/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "shell/FrmInfo.h"
+#include "shell/SaverClasses.h"
 #include "shell/SaverForm.h"
 #include "shell/ShowDiagnostics.h"
 
@@ -53,12 +54,14 @@ int RunProgram()
     for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
     const TRunMode mode = RunModeFor(args);
     if (mode == TRunMode::None) return 0;
+    // Only a run that opens a window needs the classes its stored layouts name.
+    Saver::RegisterClasses();
     // Before anything else: without a display the saver must end before it empties the
     // cache folder, and from here on a signal asks to end instead of ending at once.
     Backend();
     AnswerTerminateRequests(mode);
     if (mode == TRunMode::Saver) {
-        SayShowTroubleTo(&std::cerr);
+        SayShowTroubleTo([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         Application->CreateForm(SaverForm);
         // Run by a screen-saver daemon, the show goes into the window the daemon lends.
         Backend().ShowInLentWindow(SaverForm->Handle());

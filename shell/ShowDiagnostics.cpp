@@ -1,6 +1,6 @@
 #include "shell/ShowDiagnostics.h"
 
-#include <ostream>
+#include <utility>
 
 #include "archive/ShownText.h"
 #include "platform/core/Exception.h"
@@ -10,18 +10,22 @@
 
 namespace {
 
-std::ostream* Out = nullptr;
+std::function<void(const std::string&)>& Sayer()
+{
+    static std::function<void(const std::string&)> say;
+    return say;
+}
 
 void Say(const std::string& what, const std::string& path, const std::string& found)
 {
-    if (!Out) return;
+    if (!Sayer()) return;
     const std::string place = ZLIBArchive::EscapeControls(HostPath(path).string());
-    *Out << "corvessa: " << what << " (" << place << ": " << found << ")" << std::endl;
+    Sayer()("corvessa: " + what + " (" + place + ": " + found + ")");
 }
 
 }  // namespace
 
-void SayShowTroubleTo(std::ostream* out) { Out = out; }
+void SayShowTroubleTo(std::function<void(const std::string& line)> say) { Sayer() = std::move(say); }
 
 void SayNoShow(const std::string& archivePath, const std::exception& error)
 {

@@ -4,11 +4,12 @@
 // The lines go where the program running the saver says: the saver itself names stderr; a
 // tool that runs the show inside it (a preview) has its own words for the same trouble.
 #include <exception>
-#include <iosfwd>
+#include <functional>
 #include <string>
 
-// Where the lines go from now on; null (the default) keeps them unsaid.
-void SayShowTroubleTo(std::ostream* out);
+// Where the lines go from now on (each without its line end); empty (the default) keeps
+// them unsaid.
+void SayShowTroubleTo(std::function<void(const std::string& line)> say);
 
 // No archive at archivePath (a system path), or one that could not be unpacked (error).
 void SayNoShow(const std::string& archivePath, const std::exception& error);

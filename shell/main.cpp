@@ -1,23 +1,21 @@
+#include <cstdio>
 #include <exception>
-#include <iostream>
 
 #include "platform/core/CommandLine.h"
 #include "platform/ui/Backend.h"
 #include "shell/Program.h"
-#include "shell/SaverClasses.h"
 
 int main(int argc, char** argv)
 {
     try {
         CatchTerminationRequests();
         UseDisplayBackend("corvessa");
-        SetCommandLine(argc, argv);
-        Saver::RegisterClasses();
+        TakeHostCommandLine(argc, argv);
         return RunProgram();
     } catch (const std::exception& error) {
-        std::cerr << "corvessa: " << error.what() << '\n';
+        std::fprintf(stderr, "corvessa: %s\n", error.what());
     } catch (...) {
-        std::cerr << "corvessa: the program failed for a reason it cannot name\n";
+        std::fputs("corvessa: the program failed for a reason it cannot name\n", stderr);
     }
     return 1;
 }

@@ -5,6 +5,10 @@
 //            corvessa-pak extract (whose bar assigns one) beside the zlib floor
 //            (archive_floor) and unzip, on ~63 MB of corpus pictures in an archive and a zip
 //            of the same level
+//   start    corvessa with no switch, corvessa-gif info on a 6-byte file and corvessa-pak list
+//            on an archive of one member beside a C program linked only against libc and zlib
+//            that does nothing; and corvessa-gif info beside wuffs's harness on a 640 x 480
+//            animation of 10 frames
 // Every command runs once a round, in an order that turns by one each round, so that the
 // others' load on this shared machine falls on all alike; an extraction's output folder is
 // emptied before it, untimed. Reported per command: the median wall time, the median CPU
@@ -15,7 +19,7 @@
 // pinned to the machine's last processor, as when another program keeps the other core of a
 // two-core machine busy. A peer that is absent (its harness unbuilt or its program missing)
 // gets a line saying so, and the other ratios are printed. Rounds: 9, or the first argument;
-// a second argument, gif or archive, runs that part alone.
+// a second argument, start, gif or archive, runs that part alone.
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -123,6 +127,44 @@ private:
     pid_t FChild = -1;
 };
 
+void StartRatios(const fs::path& root, int rounds)
+{
+    std::printf("\nProgram start and end, whole process, %d rounds\n", rounds);
+    const fs::path tiny = root / "tiny.gif", list = root / "list.dat", pak = root / "small.pak";
+    {
+        // One black pixel: the header, a screen of 1 x 1 with two colours, one image, its
+        // two codes (clear, then index 0, then end) and the trailer.
+        static const unsigned char onePixel[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                                 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                                 2, 2, 0x44, 0x01, 0, 0x3B};
+        std::ofstream(tiny, std::ios::binary).write(reinterpret_cast<const char*>(onePixel), sizeof onePixel);
+        std::ofstream(list, std::ios::binary) << "7\r\n";
+    }
+    bench_support::MustRun({PEER_PAK, "create", pak.string(), list.string()}, nullptr);
+    std::vector<TCommand> commands;
+    commands.push_back({"C with libc and zlib", {PEER_START_FLOOR}, {}, {}, {}, 0, false});
+    commands.push_back({"corvessa", {PEER_SAVER}, {}, {}, {}, 0, false});
+    if (Runnable(PEER_GIF_TOOL))
+        commands.push_back({"corvessa-gif info tiny", {PEER_GIF_TOOL, "info", tiny.string()}, {}, {}, {}, 0, false});
+    commands.push_back({"corvessa-pak list", {PEER_PAK, "list", pak.string()}, {}, {}, {}, 0, false});
+    RunRounds(commands, rounds);
+    PrintTable(commands);
+    for (const char* ours : {"corvessa", "corvessa-gif info tiny", "corvessa-pak list"})
+        PrintRatio(commands, ours, "C with libc and zlib", "2.00x or less");
+
+    bench_gif::TBenchFile animation{"animation-10", 640, 480, 10, false, root / "animation-10.gif"};
+    bench_gif::WriteGif(animation);
+    std::vector<TCommand> gif;
+    if (Runnable(PEER_GIF_TOOL))
+        gif.push_back({"corvessa-gif info", {PEER_GIF_TOOL, "info", animation.Path.string()}, {}, {}, {}, 0, false});
+    if (Runnable(PEER_WUFFS)) gif.push_back({"wuffs", {PEER_WUFFS, animation.Path.string()}, {}, {}, {}, 0, false});
+    RunRounds(gif, rounds);
+    std::printf("%s: 640 x 480, 10 frames, %.1f MB\n", animation.Name,
+                static_cast<double>(fs::file_size(animation.Path)) / 1e6);
+    PrintTable(gif);
+    PrintRatio(gif, "corvessa-gif info", "wuffs", "1.00x or less");
+}
+
 void ArchiveRatios(const fs::path& root, int rounds)
 {
     constexpr int64_t TargetBytes = 63 << 20;
@@ -184,6 +226,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         std::printf("ratios below 1 mean ours takes less; spread is half the interquartile range of the runs\n");
+        if (part.empty() || part == "start") StartRatios(root, rounds);
         if (part.empty() || part == "gif") GifRatios(root, rounds);
         if (part.empty() || part == "archive") ArchiveRatios(root, rounds);
     } catch (const std::exception& e) {

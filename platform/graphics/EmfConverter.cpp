@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include <emf2svg.h>
-
 #include "platform/core/Exception.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/graphics/Emf2SvgLibrary.h"
 
 namespace {
 constexpr uint32_t EMR_HEADER = 1;
@@ -120,7 +119,7 @@ TMetafileDrawing ConvertEmf(const std::string& file)
     options.emfplus = false;
     char* text = nullptr;
     size_t length = 0;
-    const int converted = emf2svg(records.data(), records.size(), &text, &length, &options);
+    const int converted = Emf2Svg().emf2svg(records.data(), records.size(), &text, &length, &options);
     std::unique_ptr<char, TReleaseText> owned(text);
     if (!converted || !text) Invalid();
 

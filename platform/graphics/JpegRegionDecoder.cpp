@@ -38,14 +38,31 @@ void LimitMemory(jpeg_decompress_struct& info)
 // the most subsampled component is an iMCU wide and high; three of them cover the two blocks
 // of smoothing behind the one block of chroma that upsampling reaches into.
 constexpr int MarginUnits = 3;
+
+// libjpeg's regions of one file, each decoded by a decompression of its own but the first,
+// which Open has started already.
+class TLibjpegRegions final : public TJpegRegionDecoder {
+public:
+    TLibjpegRegions(std::shared_ptr<const std::string> bytes, int width, int height,
+                    std::unique_ptr<TJpegDecompressor> started)
+        : TJpegRegionDecoder(width, height), FBytes(std::move(bytes)), FStarted(std::move(started))
+    {
+    }
+
+    TJpegRegion Decode(const TRect& area) override;
+    std::unique_ptr<TJpegRegionDecoder> Copy() const override
+    {
+        return std::make_unique<TLibjpegRegions>(FBytes, Width(), Height(), nullptr);
+    }
+
+private:
+    // A decompression past its header and started, ready to give rows.
+    std::unique_ptr<TJpegDecompressor> Start() const;
+
+    std::shared_ptr<const std::string> FBytes;
+    std::unique_ptr<TJpegDecompressor> FStarted;  // Open's, until the first Decode takes it
+};
 }  // namespace
-
-TJpegRegionDecoder::TJpegRegionDecoder(std::shared_ptr<const std::string> bytes, int width, int height)
-    : FBytes(std::move(bytes)), FWidth(width), FHeight(height)
-{
-}
-
-TJpegRegionDecoder::~TJpegRegionDecoder() = default;
 
 std::unique_ptr<TJpegRegionDecoder> TJpegRegionDecoder::Open(std::shared_ptr<const std::string> bytes, bool palette)
 {
@@ -62,12 +79,10 @@ std::unique_ptr<TJpegRegionDecoder> TJpegRegionDecoder::Open(std::shared_ptr<con
                  "decoded JPEG");
     LimitMemory(info);
     decompressor->Run([&] { jpeg_start_decompress(&info); });
-    std::unique_ptr<TJpegRegionDecoder> decoder(new TJpegRegionDecoder(std::move(bytes), width, height));
-    decoder->FStarted = std::move(decompressor);
-    return decoder;
+    return std::make_unique<TLibjpegRegions>(std::move(bytes), width, height, std::move(decompressor));
 }
 
-std::unique_ptr<TJpegDecompressor> TJpegRegionDecoder::Start() const
+std::unique_ptr<TJpegDecompressor> TLibjpegRegions::Start() const
 {
     auto decompressor = std::make_unique<TJpegDecompressor>(*FBytes);
     jpeg_decompress_struct& info = decompressor->Info();
@@ -77,12 +92,7 @@ std::unique_ptr<TJpegDecompressor> TJpegRegionDecoder::Start() const
     return decompressor;
 }
 
-std::unique_ptr<TJpegRegionDecoder> TJpegRegionDecoder::Copy() const
-{
-    return std::unique_ptr<TJpegRegionDecoder>(new TJpegRegionDecoder(FBytes, FWidth, FHeight));
-}
-
-TJpegRegion TJpegRegionDecoder::Decode(const TRect& area)
+TJpegRegion TLibjpegRegions::Decode(const TRect& area)
 {
     const std::unique_ptr<TJpegDecompressor> decompressor = FStarted ? std::move(FStarted) : Start();
     jpeg_decompress_struct& info = decompressor->Info();
@@ -90,7 +100,7 @@ TJpegRegion TJpegRegionDecoder::Decode(const TRect& area)
     const int marginY = MarginUnits * info.max_v_samp_factor * DCTSIZE;
     // libjpeg moves the left edge down to an iMCU boundary and widens the rows to match.
     JDIMENSION left = static_cast<JDIMENSION>(std::max(area.Left - marginX, 0));
-    JDIMENSION width = static_cast<JDIMENSION>(std::min(area.Right + marginX, FWidth)) - left;
+    JDIMENSION width = static_cast<JDIMENSION>(std::min(area.Right + marginX, Width())) - left;
     const auto top = static_cast<JDIMENSION>(std::max(area.Top - marginY, 0));
     decompressor->Run([&] {
         if (width < info.output_width) jpeg_crop_scanline(&info, &left, &width);

@@ -3,15 +3,16 @@
 // true-colour decode (DecodeJpeg) gives there: a photo larger than the screen costs the
 // part that is shown.
 //
-// Ownership: the decoder shares the file's bytes with whoever holds them, and owns the
-// libjpeg decompression it keeps between Open and the first Decode.
+// The build brings its own: the Linux build's decodes regions through libjpeg; the Windows
+// build's Open declines every file, and TJPEGImage decodes it whole through WIC.
+//
+// Ownership: a decoder shares the file's bytes with whoever holds them, and owns whatever
+// decompression it keeps between Open and the first Decode.
 #include <memory>
 #include <string>
 
 #include "platform/core/Types.h"
 #include "platform/graphics/Surface.h"
-
-class TJpegDecompressor;
 
 struct TJpegRegion {
     std::unique_ptr<TSurface> Pixels;  // 32-bit
@@ -27,7 +28,7 @@ public:
     // on the whole picture, or anything but restart markers between the only scan and the
     // end of the file, which libjpeg reads and may refuse after the last row only.
     static std::unique_ptr<TJpegRegionDecoder> Open(std::shared_ptr<const std::string> bytes, bool palette);
-    ~TJpegRegionDecoder();
+    virtual ~TJpegRegionDecoder() = default;
     TJpegRegionDecoder(const TJpegRegionDecoder&) = delete;
     TJpegRegionDecoder& operator=(const TJpegRegionDecoder&) = delete;
 
@@ -36,16 +37,13 @@ public:
     // The pixels of area, which must lie inside the picture and not be empty. The rows above
     // it are read but not decoded to pixels (in a single-scan file, libjpeg still has to
     // walk their data), and the rows below it are not read at all.
-    TJpegRegion Decode(const TRect& area);
+    virtual TJpegRegion Decode(const TRect& area) = 0;
     // A decoder of the same file that has not started on it.
-    std::unique_ptr<TJpegRegionDecoder> Copy() const;
+    virtual std::unique_ptr<TJpegRegionDecoder> Copy() const = 0;
+
+protected:
+    TJpegRegionDecoder(int width, int height) : FWidth(width), FHeight(height) {}
 
 private:
-    TJpegRegionDecoder(std::shared_ptr<const std::string> bytes, int width, int height);
-    // A decompression past its header and started, ready to give rows.
-    std::unique_ptr<TJpegDecompressor> Start() const;
-
-    std::shared_ptr<const std::string> FBytes;
     int FWidth, FHeight;
-    std::unique_ptr<TJpegDecompressor> FStarted;  // Open's, until the first Decode takes it
 };

@@ -1,23 +1,21 @@
 #include "platform/graphics/SvgRasterizer.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/graphics/SvgLibrary.h"
 
 namespace {
 struct TReleaseHandle {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+    void operator()(RsvgHandle* handle) const { Svg().object_unref(handle); }
 };
 struct TReleaseSurface {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_surface_t* surface) const { Svg().surface_destroy(surface); }
 };
 struct TReleaseContext {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
+    void operator()(cairo_t* context) const { Svg().destroy(context); }
 };
 struct TReleaseError {
-    void operator()(GError* error) const { g_error_free(error); }
+    void operator()(GError* error) const { Svg().error_free(error); }
 };
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Metafile is not valid"); }
@@ -32,28 +30,28 @@ std::unique_ptr<TSurface> RasterizeSvg(const std::string& svg, double svgWidth, 
 
     GError* failure = nullptr;
     std::unique_ptr<RsvgHandle, TReleaseHandle> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure));
+        Svg().handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure));
     std::unique_ptr<GError, TReleaseError> error(failure);
     if (!handle) Invalid();
 
     std::unique_ptr<cairo_surface_t, TReleaseSurface> pixels(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) throw EOutOfMemory("Out of memory");
+        Svg().image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (Svg().surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) throw EOutOfMemory("Out of memory");
     {
-        std::unique_ptr<cairo_t, TReleaseContext> context(cairo_create(pixels.get()));
-        cairo_scale(context.get(), width / svgWidth, height / svgHeight);
+        std::unique_ptr<cairo_t, TReleaseContext> context(Svg().create(pixels.get()));
+        Svg().scale(context.get(), width / svgWidth, height / svgHeight);
         const RsvgRectangle viewport{0, 0, svgWidth, svgHeight};
         failure = nullptr;
-        const bool drawn = rsvg_handle_render_document(handle.get(), context.get(), &viewport, &failure);
+        const bool drawn = Svg().handle_render_document(handle.get(), context.get(), &viewport, &failure);
         error.reset(failure);
         if (!drawn) Invalid();
     }
-    cairo_surface_flush(pixels.get());
+    Svg().surface_flush(pixels.get());
 
     // Cairo keeps colours premultiplied by alpha, which is exactly the colour over black.
     auto surface = std::make_unique<TSurface>(width, height, 32);
-    const unsigned char* data = cairo_image_surface_get_data(pixels.get());
-    const int stride = cairo_image_surface_get_stride(pixels.get());
+    const unsigned char* data = Svg().image_surface_get_data(pixels.get());
+    const int stride = Svg().image_surface_get_stride(pixels.get());
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
         uint32_t* out = surface->Pixels32(y);

@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
-
 #include "platform/core/Exception.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/core/MemoryBudget.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/graphics/WmfLibrary.h"
 
 namespace {
 constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
@@ -281,18 +279,18 @@ public:
         options.malloc = BudgetMalloc;
         options.realloc = BudgetRealloc;
         options.free = BudgetFree;
-        options.function = wmf_svg_function;
+        options.function = Wmf().svg_function;
         const unsigned long flags =
             WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        const wmf_error_t created = wmf_api_create(&FApi, flags, &options);
+        const wmf_error_t created = Wmf().api_create(&FApi, flags, &options);
         TScopeExit undo([this] {
-            if (FApi) wmf_api_destroy(FApi);
+            if (FApi) Wmf().api_destroy(FApi);
         });
         Check(created);
-        Check(wmf_mem_open(FApi, reinterpret_cast<unsigned char*>(FFile.data()), static_cast<long>(FFile.size())));
+        Check(Wmf().mem_open(FApi, reinterpret_cast<unsigned char*>(FFile.data()), static_cast<long>(FFile.size())));
         undo.Dismiss();
     }
-    ~TWmfPlayer() { wmf_api_destroy(FApi); }
+    ~TWmfPlayer() { Wmf().api_destroy(FApi); }
     TWmfPlayer(const TWmfPlayer&) = delete;
     TWmfPlayer& operator=(const TWmfPlayer&) = delete;
 
@@ -300,7 +298,7 @@ public:
     TRectF Scan()
     {
         wmfD_Rect box{};
-        Check(wmf_scan(FApi, 0, &box));
+        Check(Wmf().scan(FApi, 0, &box));
         return {box.TL.x, box.TL.y, box.BR.x, box.BR.y};
     }
 
@@ -308,7 +306,7 @@ public:
     std::string Play(const TRectF& frame, int width, int height)
     {
         wmf_svg_t* device = WMF_SVG_GetData(FApi);
-        device->out = wmf_stream_create(FApi, nullptr);
+        device->out = Wmf().stream_create(FApi, nullptr);
         if (!device->out) throw EOutOfMemory("Out of memory");
         device->bbox = {{static_cast<float>(frame.Left), static_cast<float>(frame.Top)},
                         {static_cast<float>(frame.Right), static_cast<float>(frame.Bottom)}};
@@ -316,10 +314,10 @@ public:
         device->height = static_cast<unsigned>(height);
         device->flags |= WMF_SVG_INLINE_IMAGES;
         wmfD_Rect box = device->bbox;
-        Check(wmf_play(FApi, 0, &box));
+        Check(Wmf().play(FApi, 0, &box));
         char* text = nullptr;
         unsigned long length = 0;
-        wmf_stream_destroy(FApi, device->out, &text, &length);
+        Wmf().stream_destroy(FApi, device->out, &text, &length);
         device->out = nullptr;
         // The text belongs to libwmf's session, which frees it with everything else.
         return text ? std::string(text, length) : std::string();

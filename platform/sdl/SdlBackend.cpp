@@ -14,6 +14,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/sdl/LostDisplay.h"
+#include "platform/sdl/SdlApi.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlX11Errors.h"
 #include "platform/sdl/TerminationSignals.h"
@@ -32,11 +33,11 @@ struct TSdlBackend::TNative {
     bool Lent = false;  // a daemon's window: SDL lets it live on when it lets go of it
     ~TNative()
     {
-        if (Window) SDL_DestroyWindow(Window);
+        if (Window) Sdl().DestroyWindow(Window);
     }
 };
 
-void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { Sdl().DestroyWindow(window); }
 
 namespace {
 std::deque<TInputEvent>& Pending()
@@ -47,10 +48,10 @@ std::deque<TInputEvent>& Pending()
 
 [[noreturn]] void Fail(const char* what)
 {
-    throw EOutOfResources(std::string(what) + ": " + SDL_GetError());
+    throw EOutOfResources(std::string(what) + ": " + Sdl().GetError());
 }
 
-bool SameName(const std::string& a, const char* b) { return SDL_strcasecmp(a.c_str(), b) == 0; }
+bool SameName(const std::string& a, const char* b) { return Sdl().strcasecmp(a.c_str(), b) == 0; }
 
 // Drivers that draw into memory only. SDL falls back on one when no display answers, and a
 // saver would then show nothing to no one for ever; so they run only when asked for by name.
@@ -97,17 +98,17 @@ bool WaylandSession()
 // compiled-in driver that shows a screen and can start, Wayland first in a Wayland session.
 void OpenDisplay()
 {
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail("Cannot start SDL");
+    if (Sdl().Init(SDL_INIT_EVENTS) != 0) Fail("Cannot start SDL");
     // The window XScreenSaver lends is an X window, whatever the session prefers.
-    if (std::getenv("XSCREENSAVER_WINDOW")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    if (std::getenv("XSCREENSAVER_WINDOW")) Sdl().SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     std::vector<std::string> tried;
-    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* named = Sdl().GetHint(SDL_HINT_VIDEODRIVER);
     if (named && *named) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        if (Sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         tried.emplace_back(named);
     } else {
         std::vector<std::string> drivers;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+        for (int i = 0; i < Sdl().GetNumVideoDrivers(); ++i) drivers.emplace_back(Sdl().GetVideoDriver(i));
         // SDL 2 tries X11 first, which a Wayland session offers through XWayland; there a
         // window asks in vain to cover the screen when the compositor's X window manager
         // starts after it (X programs start XWayland on demand). The session's own
@@ -117,13 +118,13 @@ void OpenDisplay()
         for (const std::string& driver : drivers) {
             if (ShowsNothing(driver) || !WaylandReachable(driver)) continue;
             tried.push_back(driver);
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-            const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            const bool opened = Sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+            Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
             if (opened) return;
         }
     }
-    SDL_Quit();
+    Sdl().Quit();
     NoDisplay(tried);
 }
 
@@ -133,20 +134,20 @@ void OpenDisplay()
 void PreferDriverWindowSurface(const char* driver)
 {
     if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // Copies area of a 32-bit surface to the same place of an SDL surface of any pixel format.
 void CopyArea(const TSurface& from, SDL_Surface& to, const TRect& area)
 {
     const bool locked = SDL_MUSTLOCK(&to);
-    if (locked && SDL_LockSurface(&to) != 0) Fail("Cannot draw in a window");
+    if (locked && Sdl().LockSurface(&to) != 0) Fail("Cannot draw in a window");
     const auto* source = reinterpret_cast<const uint8_t*>(from.Pixels32(area.Top) + area.Left);
     auto* dest = static_cast<uint8_t*>(to.pixels) + static_cast<size_t>(area.Top) * static_cast<size_t>(to.pitch) +
                  static_cast<size_t>(area.Left) * to.format->BytesPerPixel;
-    const int result = SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source, from.Stride(),
+    const int result = Sdl().ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source, from.Stride(),
                                          to.format->format, dest, to.pitch);
-    if (locked) SDL_UnlockSurface(&to);
+    if (locked) Sdl().UnlockSurface(&to);
     if (result != 0) Fail("Cannot draw in a window");
 }
 
@@ -182,40 +183,40 @@ std::vector<char32_t> DecodeUtf8(const char* text)
 
 TSdlBackend::TSdlBackend()
 {
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    Sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A full-screen show stays when a message box of its own takes the focus.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    Sdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // A window's close box already asks that window to close; a quit event is kept for
     // the system's own request to end the program.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // SDL's quit event for a signal does not say which one came; our handlers do, and they
     // hold a signal that comes while SDL starts until the watcher below hands it on.
-    if (CatchTerminationSignals()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (CatchTerminationSignals()) Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     TolerateSendsToDestroyedWindows();
     OpenDisplay();
     EndOnLostX11Connection();
     try {
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = Sdl().GetCurrentVideoDriver();
         PreferDriverWindowSurface(driver ? driver : "");
-        FWakeEvent = SDL_RegisterEvents(2);
+        FWakeEvent = Sdl().RegisterEvents(2);
         if (FWakeEvent == static_cast<uint32_t>(-1)) Fail("Cannot register events");
         FTerminateEvent = FWakeEvent + 1;
-        SDL_StartTextInput();
+        Sdl().StartTextInput();
         if (const auto lent = XScreenSaverWindow()) {
             FLent = std::make_unique<TNative>();
             FLent->Lent = true;
-            FLent->Window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
+            FLent->Window = Sdl().CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
             if (!FLent->Window) Fail("Cannot draw in the window of XScreenSaver");
-            FLent->Id = SDL_GetWindowID(FLent->Window);
+            FLent->Id = Sdl().GetWindowID(FLent->Window);
             WatchExposures(FLent->Window);
             // SDL wakes its wait for events by sending an event to the window it made last,
             // and an event sent to the daemon's window would go to the daemon: a window of
             // our own, never shown, takes the wake-ups, for the signals and the threads.
-            FWakeReceiver.reset(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+            FWakeReceiver.reset(Sdl().CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
             if (!FWakeReceiver) Fail("Cannot create a window");
             int width = 0, height = 0;
-            SDL_GetWindowSize(FLent->Window, &width, &height);
+            Sdl().GetWindowSize(FLent->Window, &width, &height);
             FLentSize = TSize{width, height};
         }
         const TSize screen = ScreenSize();
@@ -224,12 +225,12 @@ TSdlBackend::TSdlBackend()
             SDL_Event ev{};
             ev.type = event;
             ev.user.code = signal;
-            SDL_PushEvent(&ev);
+            Sdl().PushEvent(&ev);
         });
     } catch (...) {
         FLent.reset();
         FWakeReceiver.reset();
-        SDL_Quit();
+        Sdl().Quit();
         throw;
     }
 }
@@ -240,14 +241,14 @@ TSdlBackend::~TSdlBackend()
     FWindows.clear();
     FLent.reset();
     FWakeReceiver.reset();
-    SDL_Quit();
+    Sdl().Quit();
 }
 
 TSize TSdlBackend::ScreenSize()
 {
     if (FLentSize) return *FLentSize;
     SDL_Rect r;
-    if (SDL_GetDisplayBounds(0, &r) != 0) Fail("Cannot read the screen size");
+    if (Sdl().GetDisplayBounds(0, &r) != 0) Fail("Cannot read the screen size");
     return TSize{r.w, r.h};
 }
 
@@ -264,10 +265,10 @@ std::vector<TRect> TSdlBackend::MonitorBounds()
     if (FLentSize) return {Rect(0, 0, FLentSize->cx, FLentSize->cy)};
     const TPoint origin = PrimaryOrigin();
     std::vector<TRect> monitors;
-    const int count = SDL_GetNumVideoDisplays();
+    const int count = Sdl().GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) != 0) Fail("Cannot read the screen size");
+        if (Sdl().GetDisplayBounds(i, &r) != 0) Fail("Cannot read the screen size");
         monitors.push_back(Rect(r.x - origin.X, r.y - origin.Y, r.x - origin.X + r.w, r.y - origin.Y + r.h));
     }
     if (monitors.empty()) Fail("Cannot read the screen size");
@@ -278,7 +279,7 @@ TPoint TSdlBackend::PrimaryOrigin()
 {
     // SDL counts the primary monitor first, wherever the desktop places it.
     SDL_Rect r;
-    if (FLentSize || SDL_GetDisplayBounds(0, &r) != 0) return Point(0, 0);
+    if (FLentSize || Sdl().GetDisplayBounds(0, &r) != 0) return Point(0, 0);
     return Point(r.x, r.y);
 }
 
@@ -323,10 +324,10 @@ void TSdlBackend::CreateNative(HWND window)
     auto native = std::make_unique<TNative>();
     const TRect b = p.Bounds;
     const TPoint origin = PrimaryOrigin();
-    native->Window = SDL_CreateWindow(p.Caption.c_str(), b.Left + origin.X, b.Top + origin.Y, std::max(b.Width(), 1),
+    native->Window = Sdl().CreateWindow(p.Caption.c_str(), b.Left + origin.X, b.Top + origin.Y, std::max(b.Width(), 1),
                                       std::max(b.Height(), 1), flags);
     if (!native->Window) Fail("Cannot create a window");
-    native->Id = SDL_GetWindowID(native->Window);
+    native->Id = Sdl().GetWindowID(native->Window);
     FWindows[window] = std::move(native);
 }
 
@@ -343,16 +344,16 @@ void TSdlBackend::WindowChanged(HWND window)
     if (native->Lent) return;
     const TWindowParams& p = window->Params;
     const TRect b = p.Bounds;
-    SDL_SetWindowTitle(native->Window, p.Caption.c_str());
-    SDL_SetWindowSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    Sdl().SetWindowTitle(native->Window, p.Caption.c_str());
+    Sdl().SetWindowSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     const TPoint origin = PrimaryOrigin();
-    SDL_SetWindowPosition(native->Window, b.Left + origin.X, b.Top + origin.Y);
-    SDL_SetWindowAlwaysOnTop(native->Window, p.Topmost ? SDL_TRUE : SDL_FALSE);
+    Sdl().SetWindowPosition(native->Window, b.Left + origin.X, b.Top + origin.Y);
+    Sdl().SetWindowAlwaysOnTop(native->Window, p.Topmost ? SDL_TRUE : SDL_FALSE);
     if (p.Frame != TWindowFrame::Sizeable) {
         // A fixed frame: the window manager gets equal minimum and maximum sizes, so it
         // offers no resizing or maximising.
-        SDL_SetWindowMinimumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
-        SDL_SetWindowMaximumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        Sdl().SetWindowMinimumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        Sdl().SetWindowMaximumSize(native->Window, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }
     // Wayland lets no window place itself or stay above the desktop's panels, nor do the X
     // window managers of some desktops: a window without a frame that covers a whole
@@ -360,12 +361,12 @@ void TSdlBackend::WindowChanged(HWND window)
     const std::vector<TRect> monitors = MonitorBounds();
     const bool covers =
         p.Frame == TWindowFrame::None && std::find(monitors.begin(), monitors.end(), b) != monitors.end();
-    SDL_SetWindowFullscreen(native->Window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Sdl().SetWindowFullscreen(native->Window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (window->Visible) {
-        SDL_ShowWindow(native->Window);
-        SDL_RaiseWindow(native->Window);
+        Sdl().ShowWindow(native->Window);
+        Sdl().RaiseWindow(native->Window);
     } else {
-        SDL_HideWindow(native->Window);
+        Sdl().HideWindow(native->Window);
     }
 }
 
@@ -376,7 +377,7 @@ void TSdlBackend::Present(HWND window, const TRect& rect)
     TNative* native = NativeOf(window);
     if (!native || !window->Surface) return;
     const TSurface& surface = *window->Surface;
-    SDL_Surface* target = SDL_GetWindowSurface(native->Window);
+    SDL_Surface* target = Sdl().GetWindowSurface(native->Window);
     if (!target) Fail("Cannot draw in a window");
     if (target != native->Shown || target->w != native->ShownWidth || target->h != native->ShownHeight)
         native->WholeNext = true;
@@ -385,13 +386,13 @@ void TSdlBackend::Present(HWND window, const TRect& rect)
     const TRect common = Rect(0, 0, std::min(surface.Width(), target->w), std::min(surface.Height(), target->h));
     const bool whole = native->WholeNext;
     const TRect area = whole ? common : IntersectRect(rect, common);
-    if (whole && common != Rect(0, 0, target->w, target->h)) SDL_FillRect(target, nullptr, 0);
+    if (whole && common != Rect(0, 0, target->w, target->h)) Sdl().FillRect(target, nullptr, 0);
     if (!area.IsEmpty()) CopyArea(surface, *target, area);
     const SDL_Rect changed{area.Left, area.Top, area.Width(), area.Height()};
     if (whole)
-        SDL_UpdateWindowSurface(native->Window);
+        Sdl().UpdateWindowSurface(native->Window);
     else if (!area.IsEmpty())
-        SDL_UpdateWindowSurfaceRects(native->Window, &changed, 1);
+        Sdl().UpdateWindowSurfaceRects(native->Window, &changed, 1);
     native->Shown = target;
     native->ShownWidth = target->w;
     native->ShownHeight = target->h;
@@ -403,22 +404,22 @@ void TSdlBackend::CursorVisibilityChanged(bool visible)
     // SDL would set the cursor of every window it knows, the daemon's too, and the daemon
     // keeps its window's cursor after the saver ends.
     if (FLentSize) return;
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    Sdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void TSdlBackend::ActivateWindow(HWND window)
 {
     TNative* native = NativeOf(window);
     if (native && !native->Lent) {
-        SDL_RaiseWindow(native->Window);
-        SDL_SetWindowInputFocus(native->Window);
+        Sdl().RaiseWindow(native->Window);
+        Sdl().SetWindowInputFocus(native->Window);
     }
 }
 
 std::optional<TInputEvent> TSdlBackend::PollEvent()
 {
     SDL_Event ev;
-    while (Pending().empty() && SDL_PollEvent(&ev)) {
+    while (Pending().empty() && Sdl().PollEvent(&ev)) {
         TInputEvent e;
         switch (ev.type) {
         case SDL_MOUSEMOTION:
@@ -427,7 +428,7 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             e.Kind = TInputEvent::MouseMove;
             e.Window = WindowOfId(ev.motion.windowID);
             e.Pos = Point(ev.motion.x, ev.motion.y);
-            e.Shift = ShiftOf(SDL_GetModState());
+            e.Shift = ShiftOf(Sdl().GetModState());
             Pending().push_back(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -438,7 +439,7 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             e.Pos = Point(ev.button.x, ev.button.y);
             e.Button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
             e.DoubleClick = ev.type == SDL_MOUSEBUTTONDOWN && ev.button.clicks == 2;
-            e.Shift = ShiftOf(SDL_GetModState());
+            e.Shift = ShiftOf(Sdl().GetModState());
             Pending().push_back(e);
             break;
         case SDL_MOUSEWHEEL: {
@@ -446,12 +447,12 @@ std::optional<TInputEvent> TSdlBackend::PollEvent()
             e.Kind = TInputEvent::MouseWheel;
             e.Window = WindowOfId(ev.wheel.windowID);
             int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
+            Sdl().GetMouseState(&x, &y);
             e.Pos = Point(x, y);
             // A sideways turn counts as a turn too.
             const int notches = ev.wheel.y != 0 ? ev.wheel.y : ev.wheel.x;
             e.WheelDelta = (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches) * 120;
-            e.Shift = ShiftOf(SDL_GetModState());
+            e.Shift = ShiftOf(Sdl().GetModState());
             Pending().push_back(e);
             break;
         }
@@ -531,16 +532,16 @@ void TSdlBackend::WaitForEvent(std::optional<TClock::time_point> deadline)
     // Waiting without an event structure leaves the event queued for PollEvent; wake-up
     // events are dropped there.
     if (timeout < 0)
-        SDL_WaitEvent(nullptr);
+        Sdl().WaitEvent(nullptr);
     else
-        SDL_WaitEventTimeout(nullptr, timeout);
+        Sdl().WaitEventTimeout(nullptr, timeout);
 }
 
 void TSdlBackend::Wake()
 {
     SDL_Event ev{};
     ev.type = FWakeEvent;
-    SDL_PushEvent(&ev);
+    Sdl().PushEvent(&ev);
 }
 
 namespace {

@@ -7,13 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sdl/SdlApi.h"
+
 std::string WaylandConnectionLost(SDL_Window* window)
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     if (!window || !driver || std::strcmp(driver, "wayland") != 0) return "";
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return "";
+    if (!Sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return "";
     // SDL's driver has loaded the Wayland library already; the program needs no link to it.
     static void* const wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
     using TGetError = int (*)(struct wl_display*);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/sdl/SdlApi.h"
 
 #if defined(__linux__) && __has_include(<X11/Xlib.h>)
 #include <SDL2/SDL.h>
@@ -78,7 +79,7 @@ void WatchExposures(SDL_Window* window)
     const TXlib* x = TXlib::Get();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!x || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!x || !Sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     // Only the exposures: the daemon keeps the keys, the buttons and the pointer's motion.
     x->SelectInput(info.info.x11.display, info.info.x11.window, ExposureMask);
     x->Flush(info.info.x11.display);

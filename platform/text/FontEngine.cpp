@@ -9,19 +9,20 @@
 #include "platform/core/Exception.h"
 #include "platform/text/CodePage1252.h"
 #include "platform/text/FontFace.h"
+#include "platform/text/FontLibraries.h"
 #include "platform/text/FontMatcher.h"
 
 namespace {
 
 struct LibraryRelease {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    void operator()(FT_Library library) const { FreeType().Done_FreeType(library); }
 };
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryRelease>;
 
 LibraryPtr OpenLibrary()
 {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) throw Exception("The font renderer cannot be started");
+    if (FreeType().Init_FreeType(&library) != 0) throw Exception("The font renderer cannot be started");
     return LibraryPtr(library);
 }
 

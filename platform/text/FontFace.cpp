@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 
 #include "platform/core/Exception.h"
+#include "platform/text/FontLibraries.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ int32_t WeightedAverageWidth(FT_Face face)
 {
     int64_t sum = 0, weights = 0;
     for (const auto& w : AverageWidthWeights) {
-        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(w.Letter));
+        const FT_UInt index = FreeType().Get_Char_Index(face, static_cast<FT_ULong>(w.Letter));
         FT_Fixed advance = 0;
-        if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) continue;
+        if (index == 0 || FreeType().Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) continue;
         sum += static_cast<int64_t>(advance) * w.Weight;
         weights += w.Weight;
     }
@@ -64,7 +65,7 @@ void ReadLineMetrics(FT_Face face, const TT_OS2* os2, TFaceDesignMetrics& design
 {
     // FreeType moves the underline position to the stroke's centre; the post table holds its
     // top edge, which is what the original system draws from.
-    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    const auto* post = static_cast<const TT_Postscript*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_POST));
     design.UnderlineThickness = face->underline_thickness > 0 ? face->underline_thickness : design.UnitsPerEm / 20;
     design.UnderlinePosition = post ? post->underlinePosition : face->underline_position + design.UnderlineThickness / 2;
     if (os2 && os2->yStrikeoutSize > 0) {
@@ -100,15 +101,15 @@ void CopyCoverage(const FT_Bitmap& bitmap, TGlyphImage& image)
 
 TFontFace::TFontFace(FT_Library library, const std::string& file, int32_t index) : FFile(file)
 {
-    if (FT_New_Face(library, file.c_str(), index, &FFace) != 0) {
+    if (FreeType().New_Face(library, file.c_str(), index, &FFace) != 0) {
         FFace = nullptr;
         throw Exception("The font file \"" + file + "\" cannot be read");
     }
     if (!FT_IS_SCALABLE(FFace) || FFace->units_per_EM == 0) {
-        FT_Done_Face(FFace);
+        FreeType().Done_Face(FFace);
         throw Exception("The font file \"" + file + "\" holds no scalable face");
     }
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+    const auto* os2 = static_cast<const TT_OS2*>(FreeType().Get_Sfnt_Table(FFace, FT_SFNT_OS2));
     FDesign.UnitsPerEm = FFace->units_per_EM;
     ReadVerticalMetrics(FFace, os2, FDesign);
     ReadWidthMetrics(FFace, os2, FDesign);
@@ -117,12 +118,12 @@ TFontFace::TFontFace(FT_Library library, const std::string& file, int32_t index)
 
 TFontFace::~TFontFace()
 {
-    FT_Done_Face(FFace);
+    FreeType().Done_Face(FFace);
 }
 
 const TGlyphImage& TFontFace::Glyph(char32_t codePoint, int32_t em, TSynthesis synthesis)
 {
-    const uint32_t glyphIndex = FT_Get_Char_Index(FFace, codePoint);
+    const uint32_t glyphIndex = FreeType().Get_Char_Index(FFace, codePoint);
     const uint64_t key = GlyphKey(glyphIndex, em, synthesis);
     if (auto found = FGlyphs.find(key); found != FGlyphs.end()) return found->second;
     TGlyphImage image = Render(glyphIndex, em, synthesis);
@@ -137,7 +138,7 @@ const TGlyphImage& TFontFace::Glyph(char32_t codePoint, int32_t em, TSynthesis s
 void TFontFace::SelectSize(int32_t em)
 {
     if (em == FSelectedEm) return;
-    if (FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(em)) != 0)
+    if (FreeType().Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(em)) != 0)
         throw Exception("The font \"" + FFile + "\" cannot be drawn at " + std::to_string(em) + " pixels");
     FSelectedEm = em;
 }
@@ -147,13 +148,13 @@ TGlyphImage TFontFace::Render(uint32_t glyphIndex, int32_t em, TSynthesis synthe
     SelectSize(em);
     TGlyphImage image;
     // Outlines only: embedded bitmaps would bypass the coverage rendering and the synthesis.
-    if (FT_Load_Glyph(FFace, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return image;
+    if (FreeType().Load_Glyph(FFace, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return image;
     FT_GlyphSlot slot = FFace->glyph;
-    if (synthesis.Italic) FT_GlyphSlot_Oblique(slot);
-    if (synthesis.Bold) FT_GlyphSlot_Embolden(slot);
+    if (synthesis.Italic) FreeType().GlyphSlot_Oblique(slot);
+    if (synthesis.Bold) FreeType().GlyphSlot_Embolden(slot);
     // The original system sets each glyph at a whole-pixel pen position.
     image.Advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return image;
+    if (FreeType().Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return image;
     image.Left = slot->bitmap_left;
     image.Top = slot->bitmap_top;
     CopyCoverage(slot->bitmap, image);

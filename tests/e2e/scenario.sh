@@ -10,7 +10,15 @@ export CORVESSA_DRIVES="$(mktemp -d)"
 show="$(mktemp -d)"
 trap 'rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
 
-fail() { echo "FAIL ($case_name): $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  # What the program said before the failure is often the reason for it.
+  for said in "$show"/stderr*; do
+    [ -s "$said" ] && { echo "--- ${said##*/}:"; cat "$said"; } >&2
+  done
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
 
 # Waits up to $2 seconds for process $1 to end and checks that it ended with status $3
 # (default 0).
@@ -324,10 +332,11 @@ case "$case_name" in
     wait_colour 550 80 100 60 ff0000 10
     wait_colour 150 380 100 60 00ff00 10
     # And each goes on to its next slide, from its own files.
-    wait_colour 150 80 100 60 0000ff 5
-    wait_colour 550 80 100 60 0000ff 5
-    wait_colour 150 380 100 60 ffff00 5
-    wait_colour 150 80 100 60 ff0000 5
+    # (A slide stays a second; on a busy machine a look at the screen may take a while.)
+    wait_colour 150 80 100 60 0000ff 10
+    wait_colour 550 80 100 60 0000ff 10
+    wait_colour 150 380 100 60 ffff00 10
+    wait_colour 150 80 100 60 ff0000 10
     for n in 0 1 2; do
       kill -0 "${pids[$n]}" 2>/dev/null || fail "copy $((n + 1)) ended: $(cat "$show/stderr-$((n + 1))")"
       kill -s TERM "${pids[$n]}"

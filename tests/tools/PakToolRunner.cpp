@@ -1,10 +1,14 @@
 #include "tests/tools/PakToolRunner.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
@@ -20,6 +24,19 @@ fs::path ToolPath()
 {
     if (const char* dir = std::getenv("CORVESSA_BIN_DIR"); dir && *dir) return fs::path(dir) / "corvessa-pak";
     return fs::read_symlink("/proc/self/exe").parent_path() / "corvessa-pak";
+}
+
+bool LimitFileSizeTo6000()
+{
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the tool
+    const rlimit limit{6000, 6000};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool WithoutOverridingPermissions()
+{
+    return geteuid() != 0 || (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+                               prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0);
 }
 
 Outcome PakToolRunner::RunLimited(const std::vector<std::string>& args, bool (*childSetup)()) const

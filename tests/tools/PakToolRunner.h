@@ -17,6 +17,10 @@ struct Outcome {
 // The tool is built beside the test programs; CORVESSA_BIN_DIR names another place.
 std::filesystem::path ToolPath();
 
+// Setups for RunLimited.
+bool LimitFileSizeTo6000();           // a write past 6000 bytes fails with "file too large"
+bool WithoutOverridingPermissions();  // a privileged tool obeys file permissions too, reading included
+
 class PakToolRunner {
 public:
     // Output is collected in files inside scratch, which must stay while the runner is used.

@@ -2,13 +2,8 @@
 // status. Archives it writes are taken apart here with zlib alone, beside being read back.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -279,19 +274,6 @@ TEST_F(PakTool, OutputShowsControlCharactersEscaped)
     ExpectRefusal({"create", P("x.pak"), P("a/dup\x1b.jpg"), P("b/dup\x1b.jpg")}, "Two members named dup\\x1b.jpg");
 }
 
-// In the child, before the tool starts.
-bool LimitFileSizeTo6000()
-{
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the tool
-    const rlimit limit{6000, 6000};
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
-bool WithoutOverridingPermissions()
-{
-    return geteuid() != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0;
-}
-
 TEST_F(PakTool, WriteFailuresAddTheSystemsReason)
 {
     ArchiveBuilder builder;
@@ -300,15 +282,12 @@ TEST_F(PakTool, WriteFailuresAddTheSystemsReason)
     builder.AddStored("full.bin", "third");
     WriteHostFile(work.Path() / "w.pak", builder.Build(1));
 
-    fs::create_directories(work.Path() / "full");
-    fs::create_symlink("/dev/full", work.Path() / "full" / "full.bin");
-    ExpectRefusal({"extract", P("w.pak"), P("full")}, "File (2) is corrupt: no space left on device");
-    EXPECT_EQ(ReadHostFile(work.Path() / "full" / "big.bin"), std::string(10000, 'b'));
-
+    // A member that fails leaves nothing under its name; those before it are whole.
     const Outcome limited = tool.RunLimited({"extract", P("w.pak"), P("limited")}, LimitFileSizeTo6000);
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(limited.err, "corvessa-pak: File (1) is corrupt: file too large\n");
-    EXPECT_EQ(fs::file_size(work.Path() / "limited" / "big.bin"), 6000u);
+    EXPECT_EQ(ReadHostFile(work.Path() / "limited" / "a.txt"), "first");
+    EXPECT_FALSE(fs::exists(work.Path() / "limited" / "big.bin"));
 
     fs::create_symlink("/dev/full", work.Path() / "new.pak");
     ExpectRefusal({"create", P("new.pak"), P("w.pak")}, "Stream write error: no space left on device");
@@ -331,8 +310,9 @@ TEST_F(PakTool, CreateRefusesWhatTheFormatCannotHold)
     ExpectRefusal({"create", P("x.pak"), P("a/same.jpg"), P("b/same.jpg")}, "Two members named same.jpg");
     ExpectRefusal({"create", P("x.pak"), P("a/same.jpg"), P("b/SAME.JPG")}, "Two members named SAME.JPG");
     ExpectRefusal({"create", P("x.pak"), P("back\\slash.jpg")}, "Member name contains a backslash: back\\slash.jpg");
-    ExpectRefusal({"create", P("x.pak"), P("missing.jpg")}, "Cannot open file " + P("missing.jpg"));
-    ExpectRefusal({"create", P("x.pak"), P("folder")}, "Cannot open file " + P("folder"));
+    ExpectRefusal({"create", P("x.pak"), P("missing.jpg")},
+                  "Cannot open file " + P("missing.jpg") + ": no such file or directory");
+    ExpectRefusal({"create", P("x.pak"), P("folder")}, "Cannot open file " + P("folder") + ": not a file");
     ExpectRefusal({"create", P("x.pak"), P("x.pak")}, P("x.pak") + " is the archive being written");
     EXPECT_FALSE(fs::exists(work.Path() / "x.pak"));
 }

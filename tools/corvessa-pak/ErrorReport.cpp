@@ -11,14 +11,10 @@ namespace corvessa_pak {
 
 namespace {
 
-// "No space left on device" reads as part of a sentence after the colon.
 std::string HostReason(const std::exception& error)
 {
-    if (const auto* host = dynamic_cast<const THostError*>(&error); host && host->HostError() != 0) {
-        std::string reason = std::generic_category().message(host->HostError());
-        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        return reason;
-    }
+    if (const auto* host = dynamic_cast<const THostError*>(&error); host && host->HostError() != 0)
+        return SystemReason(host->HostError());
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& cause) {
@@ -29,6 +25,14 @@ std::string HostReason(const std::exception& error)
 }
 
 }  // namespace
+
+// "No space left on device" reads as part of a sentence after the colon.
+std::string SystemReason(int error)
+{
+    std::string reason = std::generic_category().message(error);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
 
 std::string ErrorReport(const std::exception& error)
 {

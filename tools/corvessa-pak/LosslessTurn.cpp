@@ -1,22 +1,21 @@
 #include "tools/corvessa-pak/LosslessTurn.h"
 
-#include <turbojpeg.h>
-
 #include <memory>
 
 #include "platform/core/Exception.h"
+#include "tools/corvessa-pak/PhotoLibraries.h"
 
 namespace corvessa_pak {
 
 namespace {
 
 struct TTurboFree {
-    void operator()(void* handle) const { tjDestroy(handle); }
+    void operator()(void* handle) const { TurboJpeg().Destroy(handle); }
 };
 using TTurboHandle = std::unique_ptr<void, TTurboFree>;
 
 struct TTurboBuffer {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+    void operator()(unsigned char* buffer) const { TurboJpeg().Free(buffer); }
 };
 
 int TransformFor(TOrientation orientation)
@@ -40,24 +39,24 @@ const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const
 
 TJpegFacts ReadJpegFacts(const std::string& jpeg)
 {
-    const TTurboHandle handle(tjInitDecompress());
+    const TTurboHandle handle(TurboJpeg().InitDecompress());
     if (!handle) throw Exception("Cannot start the JPEG decoder");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), Bytes(jpeg), jpeg.size(), &width, &height, &subsampling, &colorspace) != 0)
-        throw Exception(std::string("TurboJPEG cannot read it: ") + tjGetErrorStr2(handle.get()));
+    if (TurboJpeg().DecompressHeader3(handle.get(), Bytes(jpeg), jpeg.size(), &width, &height, &subsampling, &colorspace) != 0)
+        throw Exception(std::string("TurboJPEG cannot read it: ") + TurboJpeg().GetErrorStr2(handle.get()));
     return {{width, height}, ReadOrientation(jpeg)};
 }
 
 std::optional<std::string> TurnUprightLosslessly(const std::string& jpeg, TOrientation orientation)
 {
-    const TTurboHandle handle(tjInitTransform());
+    const TTurboHandle handle(TurboJpeg().InitTransform());
     if (!handle) throw Exception("Cannot start the JPEG transformer");
     tjtransform transform{};
     transform.op = TransformFor(orientation);
     transform.options = TJXOPT_PERFECT;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    const int failed = tjTransform(handle.get(), Bytes(jpeg), jpeg.size(), 1, &out, &outSize, &transform, 0);
+    const int failed = TurboJpeg().Transform(handle.get(), Bytes(jpeg), jpeg.size(), 1, &out, &outSize, &transform, 0);
     const std::unique_ptr<unsigned char, TTurboBuffer> owned(out);
     if (failed != 0) return std::nullopt;
     return WithNormalOrientation(std::string(reinterpret_cast<const char*>(out), outSize));

@@ -1,7 +1,6 @@
 #include "tools/corvessa-pak/PakCommands.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -17,8 +16,12 @@
 #include "platform/files/MemoryStream.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/CheckReport.h"
+#include "tools/corvessa-pak/ConfinedExtract.h"
+#include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/ExtractProgress.h"
+#include "tools/corvessa-pak/FileIdentity.h"
 #include "tools/corvessa-pak/JobProgress.h"
+#include "tools/corvessa-pak/PendingFile.h"
 #include "tools/corvessa-pak/ProgressBar.h"
 #include "tools/corvessa-pak/ShowCheck.h"
 #include "tools/corvessa-pak/ShowFolder.h"
@@ -34,23 +37,6 @@ using ZLIBArchive::TArchiveFileEntry;
 using ZLIBArchive::TZLBArchive;
 
 namespace {
-
-// Deletes the file it names unless Keep was called: a failed create leaves no half archive.
-class TPartialFile {
-public:
-    explicit TPartialFile(std::string path) : FPath(std::move(path)) {}
-    ~TPartialFile()
-    {
-        if (!FKept) DeleteFile(FPath);
-    }
-    TPartialFile(const TPartialFile&) = delete;
-    TPartialFile& operator=(const TPartialFile&) = delete;
-    void Keep() { FKept = true; }
-
-private:
-    std::string FPath;
-    bool FKept = false;
-};
 
 struct TInput {
     std::string HostName;  // as given, for messages
@@ -119,9 +105,15 @@ std::vector<int64_t> CheckInputs(const TPakCommandLine& line, const TPackage& pa
     std::vector<int64_t> sizes;
     if (!package.ListText.empty()) sizes.push_back(static_cast<int64_t>(package.ListText.size()));
     int64_t total = static_cast<int64_t>(package.ListText.size());
+    // Files, not names: a link or a second name of a picture may be the archive's path.
+    const TFileIdentity archiveFile = IdentityOf(HostPath(archive));
     for (const TInput& input : package.Files) {
-        if (input.Path == archive) throw Exception(input.HostName + " is the archive being written");
-        if (!FileExists(input.Path)) throw Exception("Cannot open file " + input.HostName);
+        const TFileIdentity file = IdentityOf(HostPath(input.Path));
+        if (input.Path == archive || SameFile(file, archiveFile))
+            throw Exception(input.HostName + " is the archive being written");
+        if (!file.Exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, file.Error);
+        // Opening a pipe or a device would wait for a writer, or read without end.
+        if (!file.Regular) throw Exception("Cannot open file " + input.HostName + ": not a file");
         const int64_t size = TFileStream(input.Path, fmOpenRead | fmShareDenyWrite).Size();
         if (size >= TArchiveWriter::SizeLimit)
             throw Exception(input.HostName + " is 2 GiB or larger; members must be smaller");
@@ -147,6 +139,22 @@ std::unique_ptr<TShowPreparer> StartPreparing(const TPakCommandLine& line, const
     return std::make_unique<TShowPreparer>(std::move(pictures), options);
 }
 
+// Where create writes the archive. A path that leads to a device or a pipe (/dev/stdout) is
+// written directly: nothing there can be lost. Any other is written under a temporary name
+// beside the file it leads to, which it replaces once complete (see PendingFile.h), so that
+// no failure truncates or removes what was there.
+std::unique_ptr<TStream> OpenArchiveOutput(const std::string& archive)
+{
+    const std::filesystem::path found = HostPath(archive);
+    const TFileIdentity existing = IdentityOf(found);
+    if (existing.Exists && !existing.Regular) return std::make_unique<TFileStream>(archive, fmCreate);
+    std::error_code error;
+    const std::filesystem::path target =
+        existing.Exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
+    if (error) throw EHostCaused<EFCreateError>("Cannot create file " + archive, error.value());
+    return TPendingFile::Beside(target, archive);
+}
+
 void Create(const TPakCommandLine& line, std::ostream& err)
 {
     const std::string archivePath = SystemPath(line.Operands[0]);
@@ -156,12 +164,11 @@ void Create(const TPakCommandLine& line, std::ostream& err)
     TJobProgress job(bar, sizes);
     size_t step = 0;
     bool wantsFit = false, wantsTurn = false;
-    TPartialFile partial(archivePath);
     {
         const std::unique_ptr<TShowPreparer> preparer = StartPreparing(line, package);
         size_t picture = 0;
-        TFileStream out(archivePath, fmCreate);
-        TArchiveWriter writer(out, line.Writer);
+        const std::unique_ptr<TStream> out = OpenArchiveOutput(archivePath);
+        TArchiveWriter writer(*out, line.Writer);
         writer.OnProgress = [&](const std::string& msg, int percentage) { job.Show(step, msg, percentage); };
         if (!package.ListText.empty()) {
             TMemoryStream list;
@@ -190,8 +197,8 @@ void Create(const TPakCommandLine& line, std::ostream& err)
             ++step;
         }
         writer.Finish();
+        if (auto* pending = dynamic_cast<TPendingFile*>(out.get())) pending->Place();
     }
-    partial.Keep();
     if (wantsFit || wantsTurn) {
         bar.Clear();
         Warn(err, std::string(wantsFit && wantsTurn ? "to make the pictures fit the screen and stand upright"
@@ -201,10 +208,30 @@ void Create(const TPakCommandLine& line, std::ostream& err)
     }
 }
 
+// Opens the archive for list, extract and test, which say what it holds. Beyond what the
+// reader refuses, a file of no bytes (which the reader takes for an archive without members,
+// as the saver does) and a trailer stating a negative number of members are damage.
+void OpenStatedArchive(TZLBArchive& archive, const std::string& operand)
+{
+    const std::string path = SystemPath(operand);
+    archive.OpenArchive(path);
+    TFileStream file(path, fmOpenRead | fmShareDenyWrite);
+    const int64_t size = file.Size();
+    ZLIBArchive::TArchiveTrailer trailer{};
+    if (size >= ZLIBArchive::TrailerSize) {
+        file.SetPosition(size - ZLIBArchive::TrailerSize);
+        file.ReadBuffer(&trailer, ZLIBArchive::TrailerSize);
+    }
+    if (size == 0 || trailer.EntryCount < 0) {
+        archive.CloseArchive();
+        throw Exception("The archive file appears to be corrupted");
+    }
+}
+
 void List(const TPakCommandLine& line, std::ostream& out)
 {
     TZLBArchive archive(nullptr);
-    archive.OpenArchive(SystemPath(line.Operands[0]));
+    OpenStatedArchive(archive, line.Operands[0]);
     TArchiveFileEntry entry;
     for (int i = 0; i < archive.FileCount(); ++i) {
         archive.GetFileEntry(i, entry);
@@ -218,10 +245,10 @@ void List(const TPakCommandLine& line, std::ostream& out)
 void Extract(const TPakCommandLine& line)
 {
     TProgressBar bar;
-    TZLBArchive archive(nullptr);
+    TConfinedArchive archive;
     archive.SetExtractWithPath(line.WithPaths);
     archive.SetCheckCRC(line.CheckCRC);
-    archive.OpenArchive(SystemPath(line.Operands[0]));
+    OpenStatedArchive(archive, line.Operands[0]);
     ShowExtractProgress(archive, bar);
     archive.ExtractAll(IncludeTrailingPathDelimiter(SystemPath(line.Operands[1])));
     archive.CloseArchive();
@@ -242,7 +269,13 @@ void Test(const TPakCommandLine& line, std::ostream& out)
         out << "ok\t" << TerminalText(fileName.substr(shownDest)) << '\n';
         ++tested;
     };
-    archive.OpenArchive(SystemPath(line.Operands[0]));
+    // The folder starts empty, so a file there already came from an earlier member whose
+    // name is the same, letter case aside.
+    archive.OnReplaceFile = [&](const std::string& fileName, bool&) {
+        throw Exception("Two members named " + fileName.substr(shownDest) +
+                        ": the later would overwrite the earlier in the saver's cache");
+    };
+    OpenStatedArchive(archive, line.Operands[0]);
     ShowExtractProgress(archive, bar);
     archive.ExtractAll(dest);
     archive.CloseArchive();

@@ -1,11 +1,10 @@
 #include "tools/corvessa-pak/PhotoOrientation.h"
 
-#include <libexif/exif-data.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "tools/corvessa-pak/JpegSegments.h"
+#include "tools/corvessa-pak/PhotoLibraries.h"
 
 namespace corvessa_pak {
 
@@ -14,7 +13,7 @@ namespace {
 constexpr uint16_t OrientationTag = 0x0112;
 constexpr uint16_t ShortType = 3;
 
-using TExifData = std::unique_ptr<ExifData, decltype(&exif_data_unref)>;
+using TExifData = std::unique_ptr<ExifData, decltype(TExifApi::data_unref)>;
 
 // The EXIF payload after "Exif\0\0": a TIFF header, then IFD0.
 struct TTiffReader {
@@ -42,14 +41,14 @@ TOrientation ReadOrientation(const std::string& jpeg)
 {
     const auto exif = FindExifSegment(jpeg);
     if (!exif) return TOrientation::Normal;
-    TExifData data(exif_data_new_from_data(reinterpret_cast<const unsigned char*>(jpeg.data() + exif->Payload),
+    TExifData data(Exif().data_new_from_data(reinterpret_cast<const unsigned char*>(jpeg.data() + exif->Payload),
                                            static_cast<unsigned int>(exif->Length)),
-                   exif_data_unref);
+                   Exif().data_unref);
     if (!data) return TOrientation::Normal;
-    ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    ExifEntry* entry = Exif().content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2)
         return TOrientation::Normal;
-    const ExifShort value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
+    const ExifShort value = Exif().get_short(entry->data, Exif().data_get_byte_order(data.get()));
     return value >= 1 && value <= 8 ? static_cast<TOrientation>(value) : TOrientation::Normal;
 }
 

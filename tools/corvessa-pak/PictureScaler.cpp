@@ -1,7 +1,5 @@
 #include "tools/corvessa-pak/PictureScaler.h"
 
-#include <vips/vips.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "platform/core/Exception.h"
 #include "tools/corvessa-pak/JpegSegments.h"
+#include "tools/corvessa-pak/PhotoLibraries.h"
 
 namespace corvessa_pak {
 
@@ -21,27 +20,27 @@ void StartVips()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        if (VIPS_INIT("corvessa-pak") != 0) throw Exception("Cannot start libvips");
+        if (Vips().init("corvessa-pak") != 0) throw Exception("Cannot start libvips");
         // libvips's warnings about damaged data would only garble the tool's output.
-        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-        vips_concurrency_set(1);
-        vips_cache_set_max(0);
+        Vips().log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        Vips().concurrency_set(1);
+        Vips().cache_set_max(0);
     });
 }
 
 struct TUnref {
-    void operator()(VipsImage* image) const { g_object_unref(image); }
+    void operator()(VipsImage* image) const { Vips().object_unref(image); }
 };
 using TImage = std::unique_ptr<VipsImage, TUnref>;
 
 struct TGFree {
-    void operator()(void* p) const { g_free(p); }
+    void operator()(void* p) const { Vips().free(p); }
 };
 
 [[noreturn]] void Fail(const std::string& what)
 {
-    std::string reason = vips_error_buffer();
-    vips_error_clear();
+    std::string reason = Vips().error_buffer();
+    Vips().error_clear();
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
     if (const size_t line = reason.find('\n'); line != std::string::npos) reason.resize(line);
     throw Exception(what + (reason.empty() ? "" : ": " + reason));
@@ -64,15 +63,15 @@ std::string FitJpeg(const std::string& jpeg, TSize box, int quality)
     VipsImage* raw = nullptr;
     // A picture cut short would come out grey where its data ends: it goes in as it was.
     if (JpegIsCutShort(jpeg)) throw Exception("its data ends before the picture does");
-    if (vips_thumbnail_buffer(const_cast<char*>(jpeg.data()), jpeg.size(), &raw, box.cx, "height", box.cy, "size",
+    if (Vips().thumbnail_buffer(const_cast<char*>(jpeg.data()), jpeg.size(), &raw, box.cx, "height", box.cy, "size",
                               VIPS_SIZE_DOWN, nullptr) != 0)
         Fail("libvips cannot scale it");
     const TImage image(raw);
     // Turned upright, the picture must not be turned again by a viewer that reads the tag.
-    vips_image_set_int(image.get(), VIPS_META_ORIENTATION, 1);
+    Vips().image_set_int(image.get(), VIPS_META_ORIENTATION, 1);
     void* bytes = nullptr;
     size_t length = 0;
-    if (vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
+    if (Vips().jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
                              nullptr) != 0)
         Fail("libvips cannot write it as a JPEG");
     const std::unique_ptr<void, TGFree> owned(bytes);
@@ -84,18 +83,18 @@ TRgbPixels FitPixels(const TRgbPixels& pixels, TSize box)
     StartVips();
     const TSize target = FittedSize(pixels.Size, box);
     if (target == pixels.Size) return pixels;
-    const TImage in(vips_image_new_from_memory(pixels.Bytes.data(), pixels.Bytes.size(), pixels.Size.cx,
+    const TImage in(Vips().image_new_from_memory(pixels.Bytes.data(), pixels.Bytes.size(), pixels.Size.cx,
                                                pixels.Size.cy, 3, VIPS_FORMAT_UCHAR));
     if (!in) Fail("libvips cannot take its pixels");
     VipsImage* raw = nullptr;
-    if (vips_thumbnail_image(in.get(), &raw, box.cx, "height", box.cy, "size", VIPS_SIZE_DOWN, nullptr) != 0)
+    if (Vips().thumbnail_image(in.get(), &raw, box.cx, "height", box.cy, "size", VIPS_SIZE_DOWN, nullptr) != 0)
         Fail("libvips cannot scale it");
     const TImage out(raw);
     size_t length = 0;
-    const std::unique_ptr<void, TGFree> bytes(vips_image_write_to_memory(out.get(), &length));
+    const std::unique_ptr<void, TGFree> bytes(Vips().image_write_to_memory(out.get(), &length));
     if (!bytes) Fail("libvips cannot scale it");
-    TRgbPixels result{{vips_image_get_width(out.get()), vips_image_get_height(out.get())}, {}};
-    if (vips_image_get_bands(out.get()) != 3 || length != static_cast<size_t>(result.Size.cx) * result.Size.cy * 3)
+    TRgbPixels result{{Vips().image_get_width(out.get()), Vips().image_get_height(out.get())}, {}};
+    if (Vips().image_get_bands(out.get()) != 3 || length != static_cast<size_t>(result.Size.cx) * result.Size.cy * 3)
         throw Exception("libvips scaled it into an unexpected pixel layout");
     const auto* first = static_cast<const uint8_t*>(bytes.get());
     result.Bytes.assign(first, first + length);

@@ -1,5 +1,7 @@
 #include "tools/corvessa-pak/ShowCheck.h"
 
+#include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -39,10 +41,10 @@ class TSlideChecker {
 public:
     explicit TSlideChecker(TSaverSession& session) : FSession(session), FGif(nullptr) {}
 
-    TSlideReport Check(int number, const std::string& path)
+    // The slide's number is left for the caller.
+    TSlideReport Check(const std::string& path)
     {
         TSlideReport slide;
-        slide.Number = number;
         slide.Path = path;
         slide.Name = ExtractFileName(path);
         slide.Gif = IsGifSlide(path);
@@ -106,35 +108,34 @@ private:
     GIFImage::TGIFImage FGif;
 };
 
-// What the GIF part holds after the slides before stop, back to from: the picture of the
-// last GIF slide found there, or null when that one did not load and emptied the part;
-// nothing when no GIF slide there was found (a missing one leaves the part as it was).
-std::optional<const TSlideReport*> GifPartAfter(const std::vector<TSlideReport>& slides, size_t from, size_t stop)
+// What the GIF part holds after a slide: the picture of that slide, or null when it did
+// not load and emptied the part; nothing when it is no GIF slide found (a missing one leaves
+// the part as it was).
+using THeldGif = std::optional<const TSlideReport*>;
+
+THeldGif GifPartAfter(const TSlideReport& slide, const THeldGif& before)
 {
-    for (size_t i = stop; i-- > from;)
-        if (slides[i].Gif && slides[i].Found) return slides[i].Loads ? &slides[i] : nullptr;
-    return std::nullopt;
+    if (!slide.Gif || !slide.Found) return before;
+    return slide.Loads ? &slide : nullptr;
 }
 
 // A missing GIF slide leaves the GIF part with what it had, which the show then puts up
-// again: the last GIF slide before it, on the first round from the start of the list and
-// on later rounds from the end of the list as well.
+// again: what the last GIF slide found before it left there, or, when no GIF slide before it
+// was found, nothing on the first round and on later rounds what the end of the list left.
 void TellWhatMissingGifsShow(std::vector<TSlideReport>& slides)
 {
     const std::string logo = "the logo alone";
-    auto again = [&](const std::optional<const TSlideReport*>& held) {
-        return held && *held ? (*held)->Name + " again" : logo;
-    };
-    for (size_t i = 0; i < slides.size(); ++i) {
-        TSlideReport& slide = slides[i];
-        if (!slide.Gif || slide.Found || slide.Severity != TSeverity::Warning) continue;
-        const auto firstRound = GifPartAfter(slides, 0, i);
-        std::string shown = again(firstRound);
-        if (!firstRound) {
-            const std::string later = again(GifPartAfter(slides, i + 1, slides.size()));
-            if (later != logo) shown += " on the first round and " + later + " on later rounds";
+    auto again = [&](const THeldGif& held) { return held && *held ? (*held)->Name + " again" : logo; };
+    THeldGif atEnd;
+    for (const TSlideReport& slide : slides) atEnd = GifPartAfter(slide, atEnd);
+    THeldGif held;
+    for (TSlideReport& slide : slides) {
+        if (slide.Gif && !slide.Found && slide.Severity == TSeverity::Warning) {
+            std::string shown = again(held);
+            if (!held && again(atEnd) != logo) shown += " on the first round and " + again(atEnd) + " on later rounds";
+            slide.Problem = "missing; the show shows " + shown + " for this slide";
         }
-        slide.Problem = "missing; the show shows " + shown + " for this slide";
+        held = GifPartAfter(slide, held);
     }
 }
 
@@ -184,9 +185,24 @@ TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
     TStringList slides;
     ReadSlideList(session, report, slides);
     TSlideChecker checker(session);
-    for (int i = 0; i < slides.Count(); ++i) {
-        bar.Show("Checking " + ExtractFileName(slides.Strings(i)), i + 1, slides.Count(), i * 100 / slides.Count());
-        report.Slides.push_back(checker.Check(i + 1, slides.Strings(i)));
+    // A picture the list names again is not loaded again: a long show may name a few
+    // pictures many thousands of times.
+    std::map<std::string, TSlideReport> checked;
+    // Drawing the bar for every slide would cost more than going through the slides the
+    // show has met before; it is drawn before each picture loaded and now and then between.
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point drawn{};
+    const int count = slides.Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string& path = slides.Strings(i);
+        auto known = checked.find(path);
+        if (known == checked.end() || TClock::now() - drawn > std::chrono::milliseconds(100)) {
+            bar.Show("Checking " + ExtractFileName(path), i + 1, count, i * 100 / count);
+            drawn = TClock::now();
+        }
+        if (known == checked.end()) known = checked.emplace(path, checker.Check(path)).first;
+        report.Slides.push_back(known->second);
+        report.Slides.back().Number = i + 1;
     }
     bar.Clear();
     TellWhatMissingGifsShow(report.Slides);

@@ -7,6 +7,7 @@
 #include "platform/files/FilePaths.h"
 #include "shell/SlideList.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
+#include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 
 namespace corvessa_pak {
@@ -71,12 +72,18 @@ TShowFolder ScanShowFolder(const fs::path& dir, const TSlideKinds& kinds)
     TShowFolder show;
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (SameText(name, SlideListName()) && entry.is_regular_file()) {
+        // An entry whose kind cannot be told (a link that goes round in a loop) is left out,
+        // with the system's reason, like any other the show cannot take.
+        std::error_code unreadable;
+        const bool file = entry.is_regular_file(unreadable);
+        if (SameText(name, SlideListName()) && file) {
             show.OwnList = name;
             continue;
         }
         std::string reason;
-        if (!entry.is_regular_file())
+        if (unreadable)
+            reason = SystemReason(unreadable.value());
+        else if (!file)
             reason = "not a file";
         else if (!kinds.Shows(name))
             reason = "not a kind of picture the saver shows";

@@ -9,13 +9,21 @@
 
 namespace corvessa_pak {
 
-TTempFolder::TTempFolder(const std::string& prefix)
+namespace {
+
+std::string MakeFolder(const std::string& prefix)
 {
     const std::string base = GetTempDirectory() + prefix + IntToStr(getpid()) + "-";
-    for (int n = 0; n < 1000 && FPath.empty(); ++n)
-        if (CreateDir(base + IntToStr(n))) FPath = base + IntToStr(n);
-    if (FPath.empty()) throw Exception("Cannot create a temporary folder in " + GetTempDirectory());
-    FHostFolder = HostPath(FPath);
+    for (int n = 0; n < 1000; ++n)
+        if (CreateDir(base + IntToStr(n))) return base + IntToStr(n);
+    throw Exception("Cannot create a temporary folder in " + GetTempDirectory());
+}
+
+}  // namespace
+
+TTempFolder::TTempFolder(const std::string& prefix)
+    : FPath(MakeFolder(prefix)), FHostFolder(HostPath(FPath)), FMark(FHostFolder)
+{
 }
 
 // Removed on the host directly: the platform's DeleteFile keeps files without a write bit,

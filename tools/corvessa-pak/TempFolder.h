@@ -1,8 +1,11 @@
 #pragma once
 // A fresh folder in the system's temporary folder, removed with everything in it when the
-// object goes, so that no command leaves its scratch work behind, failures included.
+// object goes, so that no command leaves its scratch work behind, failures and the signals
+// that end the tool included (see Scratch.h).
 #include <filesystem>
 #include <string>
+
+#include "tools/corvessa-pak/Scratch.h"
 
 namespace corvessa_pak {
 
@@ -20,6 +23,7 @@ public:
 private:
     std::string FPath;
     std::filesystem::path FHostFolder;
+    TScratchMark FMark;
 };
 
 }  // namespace corvessa_pak

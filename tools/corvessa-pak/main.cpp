@@ -7,10 +7,13 @@
 #include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/PakCommandLine.h"
 #include "tools/corvessa-pak/PakCommands.h"
+#include "tools/corvessa-pak/Scratch.h"
 
 int main(int argc, char** argv)
 {
     using namespace corvessa_pak;
+    // Before any thread starts: every later one leaves the signals to the thread made here.
+    RemoveScratchOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         // check and render show the saver's own window.
