@@ -12,9 +12,13 @@ void TMemberInflater::TDecompressorFree::operator()(libdeflate_decompressor* d) 
     libdeflate_free_decompressor(d);
 }
 
-TMemberInflater::TMemberInflater() : FDecompressor(libdeflate_alloc_decompressor())
+TMemberInflater::TMemberInflater()
+    : FDecompressor(libdeflate_alloc_decompressor()), FCallerDecompressor(libdeflate_alloc_decompressor())
 {
-    if (!FDecompressor) return;
+    if (!FDecompressor || !FCallerDecompressor) {
+        FDecompressor.reset();
+        return;
+    }
     try {
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -38,7 +42,7 @@ void TMemberInflater::Submit(std::vector<std::shared_ptr<TInflateJob>> jobs)
 {
     if (jobs.empty()) return;
     if (!FThread.joinable()) {
-        for (const auto& job : jobs) Inflate(*job);
+        for (const auto& job : jobs) Inflate(FDecompressor.get(), *job);
         return;
     }
     {
@@ -52,10 +56,15 @@ void TMemberInflater::Wait(const TInflateJob& job)
 {
     if (!FThread.joinable()) return;
     std::unique_lock guard(FLock);
-    FDone.wait(guard, [&] {
-        return FInHand != &job &&
-               std::none_of(FQueue.begin(), FQueue.end(), [&](const auto& queued) { return queued.get() == &job; });
-    });
+    const auto queued = std::find_if(FQueue.begin(), FQueue.end(), [&](const auto& q) { return q.get() == &job; });
+    if (queued != FQueue.end()) {
+        const std::shared_ptr<TInflateJob> mine = std::move(*queued);
+        FQueue.erase(queued);
+        guard.unlock();
+        Inflate(FCallerDecompressor.get(), *mine);
+        return;
+    }
+    FDone.wait(guard, [&] { return FInHand != &job; });
 }
 
 void TMemberInflater::Run()
@@ -68,21 +77,21 @@ void TMemberInflater::Run()
         FQueue.pop_front();
         FInHand = job.get();
         guard.unlock();
-        Inflate(*job);
+        Inflate(FDecompressor.get(), *job);
         guard.lock();
         FInHand = nullptr;
         FDone.notify_all();
     }
 }
 
-void TMemberInflater::Inflate(TInflateJob& job)
+void TMemberInflater::Inflate(libdeflate_decompressor* decompressor, TInflateJob& job)
 {
     if (job.Stored) {
         job.Sound = true;
     } else {
         size_t used = 0, made = 0;
         const libdeflate_result result =
-            libdeflate_zlib_decompress_ex(FDecompressor.get(), job.Input.get(), job.InputBytes, job.Output.get(),
+            libdeflate_zlib_decompress_ex(decompressor, job.Input.get(), job.InputBytes, job.Output.get(),
                                           static_cast<size_t>(job.Size), &used, &made);
         job.Sound = result == LIBDEFLATE_SUCCESS && made == static_cast<size_t>(job.Size);
     }

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "archive/BlockPool.h"
+
 struct libdeflate_decompressor;
 
 namespace ZLIBArchive {
@@ -26,9 +28,9 @@ struct TInflateJob {
     bool Stored = false;
     bool WantCrc = false;
 
-    std::unique_ptr<unsigned char[]> Input;  // the packed bytes, or a stored member's own
+    TPooledBlock Input;  // the packed bytes, or a stored member's own
     size_t InputBytes = 0;
-    std::unique_ptr<unsigned char[]> Output;  // Size bytes; none for a stored member
+    TPooledBlock Output;  // room for Size bytes; none for a stored member
 
     // Set by the inflater: whether Input is a sound zlib stream of exactly Size bytes (a
     // stored member is always sound), and the CRC-32 of the member's bytes when asked.
@@ -52,7 +54,9 @@ public:
     bool Ready() const { return FDecompressor != nullptr; }
     // Hands the jobs over together, in order.
     void Submit(std::vector<std::shared_ptr<TInflateJob>> jobs);
-    // Returns once job is done.
+    // Returns once job is done: by the thread, or by the caller itself when the thread has
+    // not taken it up yet, so that no time is lost waiting for a thread that is not running
+    // (on a machine whose other processors are busy).
     void Wait(const TInflateJob& job);
 
 private:
@@ -61,9 +65,11 @@ private:
     };
 
     void Run();
-    void Inflate(TInflateJob& job);
+    static void Inflate(libdeflate_decompressor* decompressor, TInflateJob& job);
 
     std::unique_ptr<libdeflate_decompressor, TDecompressorFree> FDecompressor;
+    // The caller's own, for the jobs it does itself while the thread runs.
+    std::unique_ptr<libdeflate_decompressor, TDecompressorFree> FCallerDecompressor;
     std::mutex FLock;
     std::condition_variable FWork;  // a job came, or the inflater is ending
     std::condition_variable FDone;  // a job is done

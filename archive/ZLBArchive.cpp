@@ -16,7 +16,6 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FileStream.h"
-#include "platform/files/MemoryStream.h"
 
 namespace ZLIBArchive {
 
@@ -160,16 +159,22 @@ void TZLBArchive::LoadPlainFileList(TStream& file, int64_t archiveSize)
     const int64_t start = archiveSize - TrailerSize - count * EntrySize;
     if (start < 0) throw EFileListError();
     file.SetPosition(start);
-    for (int64_t i = 0; i < count; ++i) {
-        auto entry = std::make_unique<TArchiveFileEntry>();
-        file.ReadBuffer(entry.get(), EntrySize);
-        FEntries.push_back(std::move(entry));
+    auto entries = std::make_unique_for_overwrite<TArchiveFileEntry[]>(static_cast<size_t>(count));
+    // Whole entries a read, as many as a read can take.
+    constexpr int64_t MostARead = INT32_MAX / EntrySize;
+    for (int64_t done = 0; done < count;) {
+        const int64_t n = std::min(count - done, MostARead);
+        file.ReadBuffer(&entries[static_cast<size_t>(done)], static_cast<int32_t>(n * EntrySize));
+        done += n;
     }
+    FEntries = std::move(entries);
+    FEntryCount = static_cast<size_t>(count);
 }
 
 // The compressed list must start inside the bytes before the trailer, and its plain form
-// must be a length the format can state (below 2 GiB). The buffer grows only as inflated
-// bytes arrive, so a list that promises much and holds little costs little.
+// must be a length the format can state (below 2 GiB). The entries are reserved whole but
+// written only as inflated bytes arrive, so a list that promises much and holds little
+// costs little.
 void TZLBArchive::LoadPackedFileList(TStream& file, int64_t archiveSize)
 {
     const int64_t count = std::max(FTrailer.EntryCount, 0);
@@ -180,47 +185,46 @@ void TZLBArchive::LoadPackedFileList(TStream& file, int64_t archiveSize)
     ReserveCheck(static_cast<uint64_t>(total), "archive file list");
     file.SetPosition(archiveSize - TrailerSize - FTrailer.RegistrySize);
     TDecompressionStream inflater(file);
-    TMemoryStream list;
+    auto entries = std::make_unique_for_overwrite<TArchiveFileEntry[]>(static_cast<size_t>(count));
+    char* list = reinterpret_cast<char*>(entries.get());
+    int32_t held = 0;
     BeginProgress(TProgressKind::FileList, "Extracting archive registry", static_cast<int32_t>(total));
     for (int32_t remaining = static_cast<int32_t>(total); remaining > 0;) {
         const int32_t chunk = std::min(remaining, ChunkSize);
-        auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunk));
-        const int32_t n = inflater.Read(buffer.get(), chunk);
+        const int32_t n = inflater.Read(list + held, chunk);
         FProgressDone += n;
         DoProgress();
-        list.WriteBuffer(buffer.get(), n);
+        held += n;
         remaining -= chunk;
     }
-    list.SetPosition(0);
-    for (int64_t i = 0; i < count; ++i) {
-        auto entry = std::make_unique<TArchiveFileEntry>();
-        list.ReadBuffer(entry.get(), EntrySize);
-        FEntries.push_back(std::move(entry));
-    }
+    // A list that ends early leaves entries it does not hold.
+    if (held < total) throw EReadError("Stream read error");
+    FEntries = std::move(entries);
+    FEntryCount = static_cast<size_t>(count);
 }
 
 int TZLBArchive::FileCount() const
 {
     if (FArchiveName.empty()) throw Exception("No archive is currently open");
-    return static_cast<int>(FEntries.size());
+    return static_cast<int>(FEntryCount);
 }
 
 void TZLBArchive::GetFileEntry(int Index, TArchiveFileEntry& entry) const
 {
-    if (Index < 0 || static_cast<size_t>(Index) >= FEntries.size()) throw Exception("Index out of bounds");
-    entry = *FEntries[static_cast<size_t>(Index)];
+    if (Index < 0 || static_cast<size_t>(Index) >= FEntryCount) throw Exception("Index out of bounds");
+    entry = FEntries[static_cast<size_t>(Index)];
 }
 
 void TZLBArchive::CloseArchive()
 {
-    while (!FEntries.empty()) FEntries.pop_back();
     ClearState();
     DoProgress();
 }
 
 void TZLBArchive::ClearState()
 {
-    FEntries.clear();
+    FEntries.reset();
+    FEntryCount = 0;
     FTrailer = TArchiveTrailer{};
     FArchiveName.clear();
     FProgressKind = TProgressKind::Idle;

@@ -127,7 +127,12 @@ private:
 
     std::string FArchiveName;
     TArchiveTrailer FTrailer{};
-    std::vector<std::unique_ptr<TArchiveFileEntry>> FEntries;
+    // The file list as read: written only as far as it has been read, as a list can claim
+    // more entries than it holds.
+    std::unique_ptr<TArchiveFileEntry[]> FEntries;
+    size_t FEntryCount = 0;
+    // The folder the default CreateMemberFile last made or found, during ExtractAll.
+    std::string FMadeFolder;
     TFileCompressionLevel FCompressionLevel = fcDefault;
     bool FExtractWithPath = false;
     bool FRecursePaths = false;

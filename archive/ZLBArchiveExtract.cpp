@@ -8,6 +8,7 @@
 
 #include <libdeflate.h>
 
+#include "archive/BlockPool.h"
 #include "archive/DecompressionStream.h"
 #include "archive/MemberInflater.h"
 #include "archive/MemberName.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/TerminationRequest.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FileStream.h"
@@ -48,12 +50,21 @@ std::unique_ptr<TStream> CreateTarget(F&& create)
 int64_t LargestPackedSize(int64_t size) { return size + size / 4 + 4096; }
 
 constexpr int64_t CheckedBufferBytes = 32 << 20;
+// With a progress handler, as the authoring tool assigns, memory stays the same however large
+// the members: larger ones than this are copied in chunks.
+constexpr int64_t MostWatchedBytes = 8 << 20;
 
 // How far extraction reads ahead of the member being written: at most this many members and
-// (beyond the first) this many bytes of buffers, read again once this few are left.
-constexpr size_t MostAhead = 16;
-constexpr int64_t MostBytesAhead = 8 << 20;
-constexpr size_t RefillAhead = 4;
+// (beyond the first) this many bytes of buffers, read again once this few are left. The
+// inflater's thread needs only a few members in hand, as the writer inflates the member it
+// waits for itself when the thread has not begun it; the fewer blocks are in use at once,
+// the fewer pages are ever written.
+constexpr size_t MostAhead = 6;
+constexpr int64_t MostBytesAhead = 1 << 20;
+constexpr size_t RefillAhead = 2;
+// The blocks of members written go back to a pool for the members read after them. A block
+// costs only the pages written in it, so the pool may keep far more than is read ahead.
+constexpr size_t MostPooled = 16 << 20;
 
 }  // namespace
 
@@ -62,18 +73,28 @@ constexpr size_t RefillAhead = 4;
 // members read ahead of the one being written, handed to it already.
 class TZLBArchive::TWholeMembers {
 public:
-    TWholeMembers(const std::vector<std::unique_ptr<TArchiveFileEntry>>& entries, const TArchiveTrailer& trailer,
-                  int64_t archiveSize)
+    TWholeMembers(const TArchiveFileEntry* entries, size_t count, const TArchiveTrailer& trailer, int64_t archiveSize)
     {
         const int64_t list = trailer.RegistryPacked != 0 ? trailer.RegistrySize
                                                          : int64_t{std::max(trailer.EntryCount, 0)} * EntrySize;
         FDataEnd = std::clamp<int64_t>(archiveSize - TrailerSize - list, 0, archiveSize);
         FArchiveSize = archiveSize;
-        for (const auto& entry : entries) FStarts.push_back(entry->DataOffset);
+        for (size_t i = 0; i < count; ++i) FStarts.push_back(entries[i].DataOffset);
         std::sort(FStarts.begin(), FStarts.end());
     }
 
     TMemberInflater& Inflater() { return FInflater; }
+    TBlockPool& Blocks() { return FBlocks; }
+    // Where reading the archive left it when the quick way last read it, -1 when unknown:
+    // a seek costs a system call, and the members mostly lie one after the other.
+    int64_t Position() const { return FPosition; }
+    void SetPosition(int64_t position) { FPosition = position; }
+    // Takes back the blocks of a job the inflater is done with.
+    void Recycle(TInflateJob& job)
+    {
+        FBlocks.Give(std::move(job.Input));
+        FBlocks.Give(std::move(job.Output));
+    }
     // The archive is held open without sharing while its members are extracted.
     int64_t ArchiveSize() const { return FArchiveSize; }
     // The end of the bytes a member starting at offset may hold.
@@ -119,10 +140,12 @@ public:
     }
 
 private:
+    TBlockPool FBlocks{MostPooled};
     TMemberInflater FInflater;
     std::vector<int64_t> FStarts;
     int64_t FDataEnd = 0;
     int64_t FArchiveSize = 0;
+    int64_t FPosition = -1;
     // The members read ahead and handed to the inflater, in member order, and where reading
     // ahead goes on from: every member before it has been read ahead or taken its turn.
     struct TAhead {
@@ -147,9 +170,10 @@ void TZLBArchive::ExtractAll(const std::string& DestDir)
         const int count = FileCount();
         std::unique_ptr<TWholeMembers> whole;
         if (count > 0) {
-            whole = std::make_unique<TWholeMembers>(FEntries, FTrailer, file->Size());
+            whole = std::make_unique<TWholeMembers>(FEntries.get(), FEntryCount, FTrailer, file->Size());
             if (!whole->Inflater().Ready()) whole.reset();
         }
+        FMadeFolder.clear();
         for (int i = 0; i < count; ++i) {
             AbortOnTerminationRequest();
             ExtractMember(*file, i, DestDir, whole.get());
@@ -195,9 +219,8 @@ void TZLBArchive::ExtractMember(TStream& file, int index, const std::string& des
     if (!replace) return;
     try {
         const std::unique_ptr<TStream> out = CreateTarget([&] { return CreateMemberFile(destDir, path, name); });
-        // Nobody sees the chunks without a progress handler, and the handler may have been
-        // assigned by an earlier member's event.
-        if (!whole || OnProgress || !WriteWholeMember(*whole, file, entry, index, *out)) {
+        if (!whole || !WriteWholeMember(*whole, file, entry, index, *out)) {
+            if (whole) whole->SetPosition(-1);
             CopyMemberData(file, entry, index, *out);
             if (FCheckCRC && StreamCRC(*out, 0) != entry.FileCRC) throw CorruptMember(index);
         }
@@ -215,9 +238,20 @@ std::unique_ptr<TStream> TZLBArchive::CreateMemberFile(const std::string& destDi
                                                        const std::string& name)
 {
     const std::string dir = MemberDirectory(path, destDir);
+    const std::string target = dir + "\\" + name;
+    // The last member's folder is taken to be there still unless the file cannot be made in
+    // it; then the folder is forced as it would have been, and the file made again.
+    if (dir == FMadeFolder) {
+        try {
+            return std::make_unique<TFileStream>(target, fmCreate);
+        } catch (const EFCreateError&) {
+            FMadeFolder.clear();
+        }
+    }
     // ForceDirectories answers whether the directory exists afterwards.
     if (!ForceDirectories(dir)) throw DestinationError();
-    return std::make_unique<TFileStream>(dir + "\\" + name, fmCreate);
+    FMadeFolder = dir;
+    return std::make_unique<TFileStream>(target, fmCreate);
 }
 
 void TZLBArchive::MemberFileComplete(TStream&) {}
@@ -263,13 +297,16 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
     }
 }
 
-// The quick way for a member nobody watches: one read of its data, one call to inflate it and
-// one write. It answers false before writing a byte whenever the data is not a sound zlib
-// stream of exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within
-// its place, or its buffers cannot be had; the chunked copy then decides, with its own
-// results and failures. The members after it are read ahead and inflated meanwhile; what
-// was read ahead for a member is used only if that member, when its turn comes, still takes
-// this way with the same entry.
+// The quick way: one read of the member's data and one call to inflate it, and one write
+// when no progress handler is assigned. With one, the member is written in the chunks of the
+// chunked copy, each after its report, so that the handler sees the same reports with the
+// same part of the file written, and a request to end is heard between the same steps. It
+// answers false before writing a byte whenever the data is not a sound zlib stream of
+// exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within its place,
+// or its buffers cannot be had; the chunked copy then decides, with its own results and
+// failures. The members after it are read ahead and inflated meanwhile; what was read ahead
+// for a member is used only if that member, when its turn comes, still takes this way with
+// the same entry.
 bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TArchiveFileEntry& entry, int index,
                                    TStream& target)
 {
@@ -279,35 +316,55 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
         if (!job) return false;
         whole.Inflater().Submit({job});
     }
-    whole.ReadAhead(index + 1, static_cast<int>(FEntries.size()), [&](int next) {
-        return ReadWholeMember(whole, file, *FEntries[static_cast<size_t>(next)]);
+    whole.ReadAhead(index + 1, static_cast<int>(FEntryCount), [&](int next) {
+        return ReadWholeMember(whole, file, FEntries[static_cast<size_t>(next)]);
     });
     whole.Inflater().Wait(*job);
+    // The blocks serve the members after this one however it ends.
+    const TScopeExit recycle([&] { whole.Recycle(*job); });
     AbortOnTerminationRequest();
     if (!job->Sound) return false;
     BeginProgress(TProgressKind::Member, "Extracting " + EscapeControls(entry.FileName.Text()), entry.FileSize);
-    try {
-        target.WriteBuffer(job->Content(), entry.FileSize);
-    } catch (...) {
-        std::throw_with_nested(CorruptMember(index));
+    const unsigned char* content = job->Content();
+    if (OnProgress) {
+        for (int32_t done = 0; done < entry.FileSize;) {
+            const int32_t chunk = std::min(entry.FileSize - done, ChunkSize);
+            AbortOnTerminationRequest();
+            try {
+                FProgressDone += chunk;
+                DoProgress();
+                target.WriteBuffer(content + done, chunk);
+            } catch (...) {
+                std::throw_with_nested(CorruptMember(index));
+            }
+            done += chunk;
+        }
+    } else {
+        try {
+            target.WriteBuffer(content, entry.FileSize);
+        } catch (...) {
+            std::throw_with_nested(CorruptMember(index));
+        }
+        FProgressDone = entry.FileSize;
     }
-    FProgressDone = entry.FileSize;
     if (FCheckCRC) {
-        const uint32_t crc = job->CrcDone ? job->Crc
-                                          : libdeflate_crc32(0, job->Content(), static_cast<size_t>(entry.FileSize));
+        const uint32_t crc =
+            job->CrcDone ? job->Crc : libdeflate_crc32(0, content, static_cast<size_t>(entry.FileSize));
         if (crc != entry.FileCRC) throw CorruptMember(index);
     }
     return true;
 }
 
 // A member's data read whole for the inflater, or nothing when the member cannot take the
-// quick way: no data, data outside the archive, buffers that cannot be had, a read that
-// fails or comes short, or data without a plain zlib header.
+// quick way: no data, data outside the archive, too much data for a watched extraction,
+// buffers that cannot be had, a read that fails or comes short, or data without a plain
+// zlib header.
 std::shared_ptr<TInflateJob> TZLBArchive::ReadWholeMember(TWholeMembers& whole, TStream& file,
                                                           const TArchiveFileEntry& entry) const
 {
     const int64_t size = entry.FileSize;
     if (size <= 0 || entry.DataOffset < 0 || entry.DataOffset >= whole.ArchiveSize()) return nullptr;
+    if (OnProgress && size > MostWatchedBytes) return nullptr;
     const bool stored = entry.Stored != 0;
     const int64_t packed =
         stored ? size : std::min(whole.End(entry.DataOffset) - entry.DataOffset, LargestPackedSize(size));
@@ -319,21 +376,28 @@ std::shared_ptr<TInflateJob> TZLBArchive::ReadWholeMember(TWholeMembers& whole, 
         const int64_t buffers = packed + (stored ? 0 : size);
         if (buffers > CheckedBufferBytes) ReserveCheck(static_cast<uint64_t>(buffers), "archive member");
         job = std::make_shared<TInflateJob>();
-        job->Input = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(packed));
-        if (!stored) job->Output = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+        job->Input = whole.Blocks().Take(static_cast<size_t>(packed));
+        if (!stored) job->Output = whole.Blocks().Take(static_cast<size_t>(size));
     } catch (const EOutOfMemory&) {
         return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+    // A job that does not go to the inflater gives its blocks back at once.
+    TScopeExit giveBack([&] { whole.Recycle(*job); });
     int32_t read = 0;
     try {
-        file.SetPosition(entry.DataOffset);
+        const bool there = whole.Position() == entry.DataOffset;
+        whole.SetPosition(-1);
+        if (!there) file.SetPosition(entry.DataOffset);
         read = file.Read(job->Input.get(), static_cast<int32_t>(packed));
+        whole.SetPosition(entry.DataOffset + read);
     } catch (const Exception&) {
         return nullptr;
     }
-    if (stored ? read != size : read < 2 || job->Input[0] != 0x78 || (job->Input[1] & 0x20) != 0) return nullptr;
+    const unsigned char* input = job->Input.get();
+    if (stored ? read != size : read < 2 || input[0] != 0x78 || (input[1] & 0x20) != 0) return nullptr;
+    giveBack.Dismiss();
     job->DataOffset = entry.DataOffset;
     job->Size = entry.FileSize;
     job->Stored = stored;

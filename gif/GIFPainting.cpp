@@ -174,14 +174,20 @@ void TGIFImage::Repaint()
     };
     // The screen is clipped to R as well, so that only R is shown when the DC is released.
     IntersectClipRect(screen.DC(), r.Left, r.Top, r.Right, r.Bottom);
-    if (FDoubleBuffered) {
-        const TRect client = parent->ClientRect();
-        TOffscreen offscreen(screen.DC(), client.Width(), client.Height());
-        paintInto(offscreen.DC());
-        BitBlt(screen.DC(), r.Left, r.Top, r.Width(), r.Height(), offscreen.DC(), r.Left, r.Top, SRCCOPY);
-    } else {
-        paintInto(screen.DC());
+    if (!FDoubleBuffered) return paintInto(screen.DC());
+    const TRect client = parent->ClientRect();
+    // A window's surface holds 32-bit pixels and is shown only when its DC is released, so
+    // on a 32-bit screen an offscreen bitmap, which would be of the same format, changes
+    // nothing that is shown: R is painted in place, black first as a new bitmap is, inside
+    // the client area the bitmap would cover.
+    if (GetDeviceCaps(screen.DC(), BITSPIXEL) * GetDeviceCaps(screen.DC(), PLANES) == 32) {
+        IntersectClipRect(screen.DC(), client.Left, client.Top, client.Right, client.Bottom);
+        PatBlt(screen.DC(), r.Left, r.Top, r.Width(), r.Height(), BLACKNESS);
+        return paintInto(screen.DC());
     }
+    TOffscreen offscreen(screen.DC(), client.Width(), client.Height());
+    paintInto(offscreen.DC());
+    BitBlt(screen.DC(), r.Left, r.Top, r.Width(), r.Height(), offscreen.DC(), r.Left, r.Top, SRCCOPY);
 }
 
 }  // namespace GIFImage

@@ -1,7 +1,8 @@
 // Our side of the whole-process extraction comparison in the saver's case: the archive
 // component opens the archive and extracts every member into a folder with no handler
 // assigned, nothing else linked in but the archive library. (corvessa-pak extract assigns a
-// progress handler for its bar, so it shows the reader's chunked path instead.)
+// progress handler for its bar, so its members are written a chunk after each report, and
+// each is written under a temporary name and then renamed.)
 //
 //   archive_extract ARCHIVE.pak FOLDER
 #include <cstdio>

@@ -111,10 +111,12 @@ for name in corvessa gifview nsxiv; do
     printf "  %-10s %10s\n" "$name" "skipped"
   fi
 done
+declare -A goal=([gifview]="player 0.50x or less" [nsxiv]="below 1")
 for peer in gifview nsxiv; do
   [ -n "${own[$peer]:-}" ] && [ -n "${own[corvessa]:-}" ] || continue
   awk -v a="${own[corvessa]}" -v b="${own[$peer]}" -v c="${total[corvessa]}" -v d="${total[$peer]}" -v p="$peer" \
-    'BEGIN { printf "  corvessa / %-8s %6.2fx player, %6.2fx with the X server   (goal: below 1)\n", p, (b > 0 ? a / b : 0), (d > 0 ? c / d : 0) }'
+    -v g="${goal[$peer]}" \
+    'BEGIN { printf "  corvessa / %-8s %6.2fx player, %6.2fx with the X server   (goal: %s)\n", p, (b > 0 ? a / b : 0), (d > 0 ? c / d : 0), g }'
 done
 
 # The trace: "step FRAME MILLISECONDS" for each frame that came on show. The first second

@@ -15,10 +15,18 @@
 // time (user + system, which the other users of the machine disturb less), their spread, and
 // the largest peak resident size. For GIF loading the ratio is also given net of each
 // harness's own start (the same program run with no file), which a saver that loads many
-// pictures in one process pays once. A peer that is absent (its harness unbuilt or its
-// program missing) gets a line saying so, and the other ratios are printed. Rounds: 9, or the
-// first argument.
+// pictures in one process pays once. The extractions run a second time with a busy loop
+// pinned to the machine's last processor, as when another program keeps the other core of a
+// two-core machine busy. A peer that is absent (its harness unbuilt or its program missing)
+// gets a line saying so, and the other ratios are printed. Rounds: 9, or the first argument;
+// a second argument, start, gif or archive, runs that part alone.
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +95,37 @@ void GifRatios(const fs::path& root, int rounds)
         PrintNetRatio(commands, starts, "corvessa gif_load", "wuffs", "1.00x or less");
     }
 }
+
+// A process spinning on the machine's last processor while it lives; nothing on a machine
+// of one processor.
+class TBusyCore {
+public:
+    TBusyCore()
+    {
+        const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+        if (processors < 2) return;
+        FChild = fork();
+        if (FChild != 0) return;
+        cpu_set_t last;
+        CPU_ZERO(&last);
+        CPU_SET(static_cast<int>(processors - 1), &last);
+        sched_setaffinity(0, sizeof last, &last);
+        std::atomic<unsigned long> spin{0};
+        for (;;) spin.fetch_add(1, std::memory_order_relaxed);
+    }
+    ~TBusyCore()
+    {
+        if (FChild <= 0) return;
+        kill(FChild, SIGKILL);
+        waitpid(FChild, nullptr, 0);
+    }
+    TBusyCore(const TBusyCore&) = delete;
+    TBusyCore& operator=(const TBusyCore&) = delete;
+    bool Running() const { return FChild > 0; }
+
+private:
+    pid_t FChild = -1;
+};
 
 void StartRatios(const fs::path& root, int rounds)
 {
@@ -159,9 +198,22 @@ void ArchiveRatios(const fs::path& root, int rounds)
                 static_cast<double>(fs::file_size(pak)) / 1e6);
     RunRounds(commands, rounds);
     PrintTable(commands);
-    PrintRatio(commands, "corvessa archive_extract", "zlib floor", "0.80x or less");
+    PrintRatio(commands, "corvessa archive_extract", "zlib floor", "wall 0.60x, cpu 0.90x or less");
     PrintRatio(commands, "corvessa archive_extract", "unzip", nullptr);
     PrintRatio(commands, "corvessa-pak extract", "zlib floor", nullptr);
+
+    std::vector<TCommand> busy;
+    for (const TCommand& c : commands)
+        if (c.Name != "unzip") busy.push_back({c.Name, c.Args, c.Prepare, {}, {}, 0, false});
+    {
+        const TBusyCore core;
+        if (!core.Running()) return;
+        std::printf("the same with a busy loop on the last processor\n");
+        RunRounds(busy, rounds);
+    }
+    PrintTable(busy);
+    PrintRatio(busy, "corvessa archive_extract", "zlib floor", "wall 1.00x, cpu 0.90x or less");
+    PrintRatio(busy, "corvessa-pak extract", "zlib floor", nullptr);
 }
 
 }  // namespace
@@ -169,13 +221,14 @@ void ArchiveRatios(const fs::path& root, int rounds)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const std::string part = argc > 2 ? argv[2] : "";
     const fs::path root = bench_support::MakeTempRoot("corvessa-peers-");
     int status = 0;
     try {
         std::printf("ratios below 1 mean ours takes less; spread is half the interquartile range of the runs\n");
-        StartRatios(root, rounds);
-        GifRatios(root, rounds);
-        ArchiveRatios(root, rounds);
+        if (part.empty() || part == "start") StartRatios(root, rounds);
+        if (part.empty() || part == "gif") GifRatios(root, rounds);
+        if (part.empty() || part == "archive") ArchiveRatios(root, rounds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "peer_ratios: %s\n", e.what());
         status = 1;

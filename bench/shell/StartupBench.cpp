@@ -26,6 +26,12 @@
 //
 // Other work on the machine comes and goes, so each case runs in repetitions in random order
 // and the medians are compared; the ratio of CPU times is printed beside the real one.
+//
+// A second show starts with a 6000 x 4000 photograph instead, the same 63 MiB in all: the
+// saver shows its middle, and the time to the first slide is set beside the first show's,
+// along with how much the resident memory grows on the way to the first slide in each (the
+// peak of a run less what was resident before it, measured once outside the timings).
+//
 // KEEP_BENCH_FILES=1 keeps the made files (their folder is printed).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -66,14 +72,22 @@ constexpr int64_t TargetBytes = 63 << 20;
 constexpr int Level = 6;
 constexpr int ScreenWidth = 1920, ScreenHeight = 1080;
 constexpr int SlideWidth = 1920, SlideHeight = 1080;
+constexpr int PhotoWidth = 6000, PhotoHeight = 4000;
 constexpr int JpegQuality = 90;
 const char* const FirstSlide = "first.jpg";
 
-struct BenchData {
-    fs::path root, pictures, program, pak, drives, cache, floorOut;
+// A show beside a program of its own: the archive and the pictures packed in it.
+struct TShow {
+    int slideWidth = 0, slideHeight = 0;
+    fs::path pictures, program, pak;
     std::vector<bench_support::TPakMember> members;
     int64_t bytes = 0;
     int64_t slideBytes = 0;
+};
+
+struct BenchData : TShow {
+    fs::path root, drives, cache, floorOut;
+    TShow photo;  // the same with a photograph larger than the screen first
 };
 BenchData* Data = nullptr;
 
@@ -258,6 +272,14 @@ void PresentFloor(const TDecoded& slide, std::vector<uint32_t>& screen)
     benchmark::DoNotOptimize(screen.data());
 }
 
+// The pixels of the screen that show slide where the show places it: the whole slide when it
+// fits, else its middle.
+TRect ShownPart(int width, int height)
+{
+    const int left = ScreenWidth / 2 - width / 2, top = ScreenHeight / 2 - height / 2 - 40;
+    return IntersectRect(Bounds(left, top, width, height), Rect(0, 0, ScreenWidth, ScreenHeight));
+}
+
 void UnlinkMembers(const fs::path& folder)
 {
     for (const auto& m : Data->members) unlink((folder / m.Name).c_str());
@@ -268,8 +290,9 @@ void UnlinkMembers(const fs::path& folder)
 // The saver's application on a headless screen, from before its window until after it.
 class TSaverRun {
 public:
-    TSaverRun()
+    explicit TSaverRun(const TShow& show)
     {
+        SetProgramPath(show.program.string());
         auto backend = std::make_unique<THeadlessBackend>(TSize{ScreenWidth, ScreenHeight}, 32);
         FBackend = backend.get();
         SetBackend(std::move(backend));
@@ -316,19 +339,20 @@ private:
 };
 
 // The screen as the viewer sees it must show the slide; checked once, outside the timings.
-void CheckFirstSlideOnScreen()
+void CheckFirstSlideOnScreen(const TShow& show)
 {
     bench_support::EmptyFolder(Data->cache);
-    TSaverRun run;
+    TSaverRun run(show);
     run.StartUntilFirstSlide();
     const TDecoded slide = DecodeFloor(Data->cache / FirstSlide);
     const auto screen = run.Backend().Screenshot();
-    const int top = ScreenHeight / 2 - slide.Height / 2 - 40;
+    const int left = ScreenWidth / 2 - slide.Width / 2, top = ScreenHeight / 2 - slide.Height / 2 - 40;
+    const TRect shown = ShownPart(slide.Width, slide.Height);
     int far = 0;
-    for (int y = 100; y < 900; y += 97)
-        for (int x = 50; x < ScreenWidth; x += 131) {
+    for (int y = shown.Top + 10; y < shown.Bottom; y += 97)
+        for (int x = shown.Left + 50; x < shown.Right; x += 131) {
             const uint32_t seen = screen->Pixels32(y)[x];
-            const uint8_t* want = &slide.Pixels[(static_cast<size_t>(y - top) * slide.Width + x) * 4];
+            const uint8_t* want = &slide.Pixels[(static_cast<size_t>(y - top) * slide.Width + (x - left)) * 4];
             const int d = std::abs(static_cast<int>(seen & 0xFF) - want[0]) +
                           std::abs(static_cast<int>((seen >> 8) & 0xFF) - want[1]) +
                           std::abs(static_cast<int>((seen >> 16) & 0xFF) - want[2]);
@@ -337,29 +361,50 @@ void CheckFirstSlideOnScreen()
     if (far > 0) throw std::runtime_error("the screen does not show the first slide where it belongs");
 }
 
+// A figure of /proc/self/status, in MiB.
+double StatusMiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(key)) return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024;
+    return 0;
+}
+
+// How far the resident memory rises above what it was before a start into an empty cache,
+// until the first slide is on the screen. Linux takes the peak back to the present size
+// when "5" is written to clear_refs.
+double PeakGrowthMiB(const TShow& show)
+{
+    bench_support::EmptyFolder(Data->cache);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusMiB("VmRSS:");
+    TSaverRun run(show);
+    run.StartUntilFirstSlide();
+    return StatusMiB("VmHWM:") - before;
+}
+
 // ---- setup ----
 
-void Prepare(BenchData& d)
+// A show whose first slide is a landscape of the given size, followed by copies of the corpus
+// up to TargetBytes in all.
+void PrepareShow(TShow& show, const fs::path& folder, int width, int height)
 {
-    d.root = bench_support::MakeTempRoot("corvessa-startup-");
-    d.pictures = d.root / "pictures";
-    d.program = d.root / "program" / "corvessa";
-    d.pak = d.root / "program" / "corvessa.pak";
-    d.drives = d.root / "drives";
-    d.cache = d.drives / "c" / "sstemp";
-    d.floorOut = d.drives / "c" / "floor";
-    fs::create_directories(d.program.parent_path());
-    fs::create_directories(d.pictures);
-    setenv("CORVESSA_DRIVES", d.drives.c_str(), 1);
-    SetProgramPath(d.program.string());
+    show.slideWidth = width;
+    show.slideHeight = height;
+    show.pictures = folder / "pictures";
+    show.program = folder / "program" / "corvessa";
+    show.pak = folder / "program" / "corvessa.pak";
+    fs::create_directories(show.program.parent_path());
+    fs::create_directories(show.pictures);
 
-    const fs::path first = d.pictures / FirstSlide;
-    WriteLandscapeJpeg(first, SlideWidth, SlideHeight, JpegQuality);
-    d.slideBytes = static_cast<int64_t>(fs::file_size(first));
-    const std::vector<fs::path> copies =
-        bench_support::CopyCorpusPictures(CORVESSA_BENCH_CORPUS, d.pictures / "corpus", TargetBytes, d.slideBytes);
+    const fs::path first = show.pictures / FirstSlide;
+    WriteLandscapeJpeg(first, width, height, JpegQuality);
+    show.slideBytes = static_cast<int64_t>(fs::file_size(first));
+    const std::vector<fs::path> copies = bench_support::CopyCorpusPictures(
+        CORVESSA_BENCH_CORPUS, show.pictures / "corpus", TargetBytes, show.slideBytes);
 
-    const fs::path list = d.pictures / "list.dat";
+    const fs::path list = show.pictures / "list.dat";
     {
         std::ofstream out(list, std::ios::binary);
         out << "10\r\n" << FirstSlide << "\r\n";
@@ -367,23 +412,34 @@ void Prepare(BenchData& d)
     }
     std::vector<fs::path> files{list, first};
     files.insert(files.end(), copies.begin(), copies.end());
-    bench_support::CreatePak(CORVESSA_PAK, d.pak, files, Level);
+    bench_support::CreatePak(CORVESSA_PAK, show.pak, files, Level);
 
-    d.members = bench_support::PakMembers(d.pak);
-    for (const auto& m : d.members) d.bytes += m.Size;
+    show.members = bench_support::PakMembers(show.pak);
+    for (const auto& m : show.members) show.bytes += m.Size;
+}
+
+void Prepare(BenchData& d)
+{
+    d.root = bench_support::MakeTempRoot("corvessa-startup-");
+    d.drives = d.root / "drives";
+    d.cache = d.drives / "c" / "sstemp";
+    d.floorOut = d.drives / "c" / "floor";
+    setenv("CORVESSA_DRIVES", d.drives.c_str(), 1);
+    PrepareShow(d, d.root, SlideWidth, SlideHeight);
+    PrepareShow(d.photo, d.root / "photo", PhotoWidth, PhotoHeight);
     fs::create_directories(d.cache);
     fs::create_directories(d.floorOut);
 }
 
 // ---- the cases ----
 
-void BM_Startup(benchmark::State& state)
+void StartInto(benchmark::State& state, const TShow& show)
 {
     for (auto _ : state) {
         state.PauseTiming();
         bench_support::EmptyFolder(Data->cache);
         {
-            TSaverRun run;
+            TSaverRun run(show);
             state.ResumeTiming();
             run.StartUntilFirstSlide();
             state.PauseTiming();
@@ -392,6 +448,11 @@ void BM_Startup(benchmark::State& state)
     }
 }
 
+void BM_Startup(benchmark::State& state) { StartInto(state, *Data); }
+
+// The same start with the 6000 x 4000 photograph first.
+void BM_StartupPhoto(benchmark::State& state) { StartInto(state, Data->photo); }
+
 void BM_StartupOverPreviousShow(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -399,7 +460,7 @@ void BM_StartupOverPreviousShow(benchmark::State& state)
         bench_support::EmptyFolder(Data->cache);
         bench_support::InflateMembers(Data->pak, Data->members, Data->cache);
         {
-            TSaverRun run;
+            TSaverRun run(*Data);
             state.ResumeTiming();
             run.StartUntilFirstSlide();
             state.PauseTiming();
@@ -436,6 +497,13 @@ void BM_DecodeFloor(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(DecodeFloor(slide).Pixels.data());
 }
 
+// What libjpeg takes to decode the whole photograph, for the profile.
+void BM_DecodeFloorPhoto(benchmark::State& state)
+{
+    const fs::path slide = Data->photo.pictures / FirstSlide;
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeFloor(slide).Pixels.data());
+}
+
 void BM_PresentFloor(benchmark::State& state)
 {
     const TDecoded slide = DecodeFloor(Data->pictures / FirstSlide);
@@ -454,7 +522,7 @@ void BM_ProgramLaunch(benchmark::State& state)
 void BM_Repaint(benchmark::State& state)
 {
     bench_support::EmptyFolder(Data->cache);
-    TSaverRun run;
+    TSaverRun run(*Data);
     run.StartUntilFirstSlide();
     const HWND window = SaverForm->Handle();
     for (auto _ : state) {
@@ -464,10 +532,12 @@ void BM_Repaint(benchmark::State& state)
 }
 
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StartupPhoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StartupOverPreviousShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExtractFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EmptyCacheFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_DecodeFloorPhoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PresentFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_ProgramLaunch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -519,10 +589,14 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         Prepare(data);
-        std::printf("%zu members, %.1f MiB of pictures; archive %.1f MiB (level %d); first slide %d x %d, %.0f KiB\n",
-                    data.members.size(), data.bytes / 1048576.0, fs::file_size(data.pak) / 1048576.0, Level,
-                    SlideWidth, SlideHeight, data.slideBytes / 1024.0);
-        CheckFirstSlideOnScreen();
+        for (const TShow* show : {static_cast<const TShow*>(&data), static_cast<const TShow*>(&data.photo)})
+            std::printf("%zu members, %.1f MiB of pictures; archive %.1f MiB (level %d); "
+                        "first slide %d x %d, %.0f KiB\n",
+                        show->members.size(), show->bytes / 1048576.0, fs::file_size(show->pak) / 1048576.0, Level,
+                        show->slideWidth, show->slideHeight, show->slideBytes / 1024.0);
+        CheckFirstSlideOnScreen(data);
+        CheckFirstSlideOnScreen(data.photo);
+        const double growth = PeakGrowthMiB(data), photoGrowth = PeakGrowthMiB(data.photo);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         using TTimes = RatioReporter::TTimes;
@@ -543,6 +617,12 @@ int main(int argc, char** argv)
                             again.Real, again.Real / (sum + empty.Real), empty.Real,
                             again.Cpu / (cpuSum + empty.Cpu));
         }
+        if (const TTimes photo = reporter.Times("BM_StartupPhoto"); photo.Real > 0 && startup.Real > 0)
+            std::printf("first slide %d x %d: %.1f ms = %.2fx the %d x %d one (goal: 1.3x or less); CPU time %.2fx\n",
+                        PhotoWidth, PhotoHeight, photo.Real, photo.Real / startup.Real, SlideWidth, SlideHeight,
+                        photo.Cpu / startup.Cpu);
+        std::printf("resident memory rising to the first slide: %.1f MiB with %d x %d, %.1f MiB with %d x %d\n",
+                    growth, SlideWidth, SlideHeight, photoGrowth, PhotoWidth, PhotoHeight);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shell_bench: %s\n", e.what());
         status = 1;

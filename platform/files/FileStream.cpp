@@ -96,7 +96,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     if (!S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) hostFailed();
     // The owner's write bit makes a file read-only for everyone, the privileged user too.
     if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
-    FShare = AcquireFileShare(fd, request.access, request.share);
+    FShare = AcquireFileShare(fd, static_cast<unsigned long long>(st.st_dev),
+                              static_cast<unsigned long long>(st.st_ino), request.access, request.share);
     // Held by another open that shares too little: busy, as the host says of a file in use.
     if (!FShare) failedWith(EBUSY);
     // Emptying waits until the share rules have let us in.

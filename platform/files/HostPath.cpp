@@ -78,10 +78,13 @@ std::string Join(const std::string& folder, const std::string& name)
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
+// Whether path names an entry, a link itself counting as one; st is what lstat says of it.
+bool EntryExists(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+
 bool EntryExists(const std::string& path)
 {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    return EntryExists(path, st);
 }
 
 // The names of one folder by their upper-case spelling, valid while the folder is the same
@@ -126,10 +129,16 @@ void AddName(FolderIndex& index, std::string name)
 // The entry of folder whose name equals name without regard to ASCII case; the first in
 // byte order when there are several. Reading a folder costs as much as it holds, so each
 // folder's names are indexed once and read again only when the folder changed behind us.
-std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name)
+// known, when given, is what stat said of folder a moment ago.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name,
+                                            const struct stat* known = nullptr)
 {
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (known)
+        st = *known;
+    else if (::stat(folder.c_str(), &st) != 0)
+        return std::nullopt;
+    if (!S_ISDIR(st.st_mode)) return std::nullopt;
     auto& cache = IndexCache();
     std::lock_guard guard(cache.lock);
     if (cache.folders.size() > 256) cache.folders.clear();
@@ -162,13 +171,18 @@ fs::path Locate(const ParsedPath& parsed)
     // look-up then stands for a look-up of each part.
     std::string current = parsed.root;
     size_t first = 0;
+    // The parent as written, when it is a folder and not a link: lstat then said what stat
+    // would, and the folder's index is checked against that instead of asking again.
+    std::optional<struct stat> parentState;
     if (count > 0) {
         std::string parent = JoinFirst(parsed, count - 1);
         const std::string whole = Join(parent, components.back());
         if (EntryExists(whole)) return fs::path(whole);
-        if (count > 1 && EntryExists(parent)) {
+        struct stat st;
+        if (count > 1 && EntryExists(parent, st)) {
             current = std::move(parent);
             first = count - 1;
+            if (S_ISDIR(st.st_mode)) parentState = st;
         }
     }
     // From here on the whole path as written is known to be missing.
@@ -178,7 +192,8 @@ fs::path Locate(const ParsedPath& parsed)
         const std::string& component = components[i];
         std::string exact = Join(current, component);
         if (found && ((asWritten && i + 1 == count) || !EntryExists(exact))) {
-            if (auto match = FindIgnoringCase(current, component)) {
+            const struct stat* known = i == first && parentState ? &*parentState : nullptr;
+            if (auto match = FindIgnoringCase(current, component, known)) {
                 current = Join(current, *match);
                 asWritten = asWritten && *match == component;
                 continue;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,11 +112,10 @@ TFileShare::~TFileShare()
     }
 }
 
-std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned access, unsigned share)
+std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned long long device, unsigned long long inode,
+                                             unsigned access, unsigned share)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return nullptr;
-    const Key key{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    const Key key{device, inode};
 
     std::lock_guard<std::mutex> lock(TableMutex());
     Entry& entry = Table()[key];

@@ -31,7 +31,8 @@ private:
     unsigned FAccess, FShare;
 };
 
-// Admits an open of the file behind fd with access and share (sets of shRead and shWrite),
-// or returns nullptr when the share rules refuse it. fd is only used to find the file and
-// to lock it; the caller keeps it.
-std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned access, unsigned share);
+// Admits an open of the file behind fd, which is on device with inode as the caller's fstat
+// of fd says, with access and share (sets of shRead and shWrite), or returns nullptr when
+// the share rules refuse it. fd is only used to lock the file; the caller keeps it.
+std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned long long device, unsigned long long inode,
+                                             unsigned access, unsigned share);

@@ -1,15 +1,20 @@
 #pragma once
-// A JPEG picture. Loading decodes it at once at full size: to 24-bit colour, or on a screen of
-// 256 colours or fewer to 8 bits with a palette of its own (but for CMYK files, see
-// DecodeJpeg). The file's bytes are kept, and saving writes them back unchanged.
+// A JPEG picture, at true colour, or on a screen of 256 colours or fewer at 8 bits with a
+// palette of its own (but for CMYK files, see DecodeJpeg). Loading goes through the file as
+// far as anything can make it fail; the pixels are decoded where they are drawn, a part at a
+// time (see TJpegRegionDecoder), except for files whose parts cannot come out as the whole
+// does, which are decoded whole at once. The file's bytes are kept, and saving writes them
+// back unchanged.
 //
-// Ownership: the image owns its decoded bitmap and its palette.
+// Ownership: the image owns its decoded part, its palette and its region decoder; its bytes
+// are shared with copies and with the decoder, and never change.
 #include <memory>
 #include <string>
 
 #include "platform/graphics/Graphic.h"
 
 class TBitmap;
+class TJpegRegionDecoder;
 
 enum TJpegPixelFormat { jf24Bit, jf8Bit };
 
@@ -20,17 +25,19 @@ public:
     TJPEGImage(const TJPEGImage&) = delete;
     TJPEGImage& operator=(const TJPEGImage&) = delete;
 
-    int Width() const override;
-    int Height() const override;
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
     // A JPEG keeps the size it was encoded at: as on the original platform, setting it does
     // nothing.
     void SetWidth(int) override {}
     void SetHeight(int) override {}
-    bool Empty() const override;
+    bool Empty() const override { return !FData; }
     HPALETTE Palette() const override { return FPalette.get(); }
     // How the decoded picture is held.
     TJpegPixelFormat PixelFormat() const;
 
+    // Decodes the part of the picture that lands inside the canvas's clipping first, when it
+    // is not held yet.
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     // Reads the rest of the stream as one JPEG file. Raises EInvalidGraphic("JPEG error #<n>")
     // when libjpeg refuses it; the picture held before stays on any error.
@@ -51,11 +58,28 @@ private:
         void operator()(HPALETTE palette) const;
     };
     using TOwnedPalette = std::unique_ptr<TGdiPalette, TPaletteRelease>;
+    // What a load or a copy leaves the picture holding.
+    struct TContent {
+        std::shared_ptr<const std::string> Data;
+        int Width = 0, Height = 0;
+        std::unique_ptr<TJpegRegionDecoder> Decoder;  // null when the whole picture is decoded
+        std::unique_ptr<TBitmap> Shown;               // the decoded part, if any
+        TRect ShownArea;                              // where it lies in the picture
+        TOwnedPalette Palette;                        // 8-bit pictures only
+    };
 
     void Load(std::string data);
-    void Hold(std::string data, std::unique_ptr<TBitmap> bitmap, TOwnedPalette palette);
+    void Hold(TContent content);
+    // The picture's pixels that drawing into rect of dc sets.
+    TRect DrawnArea(HDC dc, const TRect& rect) const;
+    void Decode(const TRect& area) const;
 
-    std::string FData;
-    std::unique_ptr<TBitmap> FBitmap;  // null when empty
-    TOwnedPalette FPalette;            // 8-bit pictures only
+    std::shared_ptr<const std::string> FData;  // null when empty
+    int FWidth = 0;
+    int FHeight = 0;
+    TOwnedPalette FPalette;
+    // Drawing, also const drawing, decodes.
+    mutable std::unique_ptr<TJpegRegionDecoder> FDecoder;
+    mutable std::unique_ptr<TBitmap> FShown;
+    mutable TRect FShownArea;
 };

@@ -6,7 +6,8 @@
 set(linux_only
   text/FontFace.cpp text/FontMatcher.cpp text/FontLibraries.cpp   # FreeType and fontconfig
   graphics/SvgRasterizer.cpp graphics/WmfConverter.cpp            # GDI plays metafiles itself
-  graphics/EmfConverter.cpp graphics/SvgLibrary.cpp graphics/WmfLibrary.cpp graphics/Emf2SvgLibrary.cpp)
+  graphics/EmfConverter.cpp graphics/SvgLibrary.cpp graphics/WmfLibrary.cpp graphics/Emf2SvgLibrary.cpp
+  graphics/JpegDecompressor.cpp)                                  # WIC decodes JPEGs
 
 function(corvessa_windows_part name dirs)
   corvessa_sources(sources ${dirs} EXCEPT ${linux_only})

@@ -682,6 +682,65 @@ TEST_F(ExtractAll, AnArchiveOfManyMembersComesOutAsWithAProgressHandler)
     }
 }
 
+// A progress handler sees each chunk reported before it is written, as the chunked copy
+// writes it: at every report the member's file holds the chunks before it.
+TEST_F(ExtractAll, EachProgressReportComesBeforeItsChunkIsWritten)
+{
+    for (const bool stored : {false, true}) {
+        std::filesystem::remove_all(C("out"));
+        ArchiveBuilder builder;
+        if (stored)
+            builder.AddStored("a.bin", Pattern(10000));
+        else
+            builder.AddDeflated("a.bin", Pattern(10000));
+        builder.AddDeflated("b.bin", Pattern(5000));
+        Open(builder);
+        Lines sizes;
+        archive.OnProgress = [&](const std::string& msg, int percentage) {
+            if (!msg.starts_with("Extracting ")) return;
+            const std::string file = "out/" + msg.substr(11);
+            const auto held = Exists(file) ? std::filesystem::file_size(C(file)) : uintmax_t{99999};
+            sizes.push_back(msg + " " + std::to_string(percentage) + " holds " + std::to_string(held));
+        };
+        archive.ExtractAll("c:\\out\\");
+        EXPECT_EQ(sizes, (Lines{"Extracting a.bin 41 holds 0", "Extracting a.bin 82 holds 4096",
+                                "Extracting a.bin 100 holds 8192", "Extracting b.bin 82 holds 0",
+                                "Extracting b.bin 100 holds 4096"}))
+            << (stored ? "stored" : "deflated");
+        EXPECT_EQ(Read("out/a.bin"), Pattern(10000));
+        EXPECT_EQ(Read("out/b.bin"), Pattern(5000));
+    }
+}
+
+// Members that share a folder are written into it one after another; a folder taken away
+// between them is made again for the next, as it would be for the first.
+TEST_F(ExtractAll, AFolderTakenAwayBetweenMembersIsMadeAgain)
+{
+    ArchiveBuilder builder;
+    builder.AddDeflated("a.bin", Pattern(3000)).path = "\\sub\\";
+    builder.AddDeflated("b.bin", Pattern(4000)).path = "\\sub\\";
+    builder.AddStored("c.bin", Pattern(500)).path = "\\sub\\";
+    Open(builder);
+    archive.SetExtractWithPath(true);
+    archive.OnFileExtracted = [&](const std::string& name) {
+        if (name.ends_with("a.bin")) std::filesystem::remove_all(C("out/sub"));
+        if (name.ends_with("b.bin")) std::filesystem::remove_all(C("out"));
+    };
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_FALSE(Exists("out/sub/a.bin"));
+    EXPECT_FALSE(Exists("out/sub/b.bin"));
+    EXPECT_EQ(Read("out/sub/c.bin"), Pattern(500));
+    // The folder in the way of the next member is a file now: as for a first member, the
+    // destination cannot be made.
+    archive.OnFileExtracted = [&](const std::string& name) {
+        if (!name.ends_with("a.bin")) return;
+        std::filesystem::remove_all(C("out/sub"));
+        Put("out/sub", "a file where the folder was");
+    };
+    EXPECT_EQ(ExtractError("c:\\out\\"), DestinationError);
+    EXPECT_FALSE(Exists("out/sub/b.bin"));
+}
+
 // A request to end the program (a signal) comes while members are written: the ones before
 // stay whole, the one under way is removed, none after it is begun, and EAbort goes out.
 struct TStopCase {

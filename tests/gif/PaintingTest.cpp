@@ -275,6 +275,35 @@ TEST_F(OnAForm, AFrameChangeIsShownAtOnceAndOnlyWhereThePictureLies)
     }
 }
 
+// A frame change repaints the picture's rectangle, which here reaches past the control. Drawn
+// double-buffered, the part the control does not paint comes from the fresh offscreen
+// bitmap: black; drawn directly, it keeps what the screen showed.
+TEST_F(OnAForm, AFrameChangeOfAPictureLargerThanItsControlRepaintsItsWholeRectangle)
+{
+    const Bytes picture = Concat({HeadWithColors("GIF89a", 5, 5, {Black, Red, Green}),
+                                  Image(0, 0, 5, 5, std::vector<int>(25, 1)), Image(0, 0, 5, 5, std::vector<int>(25, 2)),
+                                  Trailer});
+    for (const bool doubleBuffered : {true, false}) {
+        SCOPED_TRACE(doubleBuffered ? "double-buffered" : "direct");
+        image->SetDoubleBuffered(doubleBuffered);
+        ASSERT_TRUE(Load(*image, picture));
+        image->SetBounds(100, 50, 3, 3);
+        image->SetCenter(true);
+        Show();
+        ASSERT_EQ(Pixel(99, 49), Blue);
+        ASSERT_EQ(Pixel(100, 50), Red);
+        image->SetCurrentFrame(2);
+        const uint32_t around = doubleBuffered ? Black : Blue;
+        ExpectArea(Rect(99, 49, 104, 54), [&](int x, int y) {
+            return x >= 100 && x < 103 && y >= 50 && y < 53 ? Green : around;
+        });
+        EXPECT_EQ(Pixel(98, 48), Blue) << "outside the picture's rectangle";
+        image->SetCurrentFrame(1);
+        form.Invalidate();
+        app.ProcessMessages();
+    }
+}
+
 TEST_F(OnAForm, AnInvisibleControlDoesNotRepaint)
 {
     ASSERT_TRUE(Load(*image, Concat({HeadWithColors("GIF89a", 1, 1, {Black, Red, Green}), Image(0, 0, 1, 1, {1}),

@@ -18,6 +18,8 @@ struct TJpegPicture {
     int Quality = 100;
     bool Progressive = false;
     std::vector<jpeg_scan_info> Scans;    // a scan script of its own, when not empty
+    int LumaH = 0, LumaV = 0;             // the first component's sampling factors; 0: libjpeg's
+    int RestartRows = 0;                  // a restart marker every this many MCU rows; 0: none
 };
 
 namespace detail {
@@ -52,6 +54,11 @@ inline std::string Encode(const TJpegPicture& picture)
     info.in_color_space = picture.ColorSpace;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, picture.Quality, TRUE);
+    if (picture.LumaH > 0) {
+        info.comp_info[0].h_samp_factor = picture.LumaH;
+        info.comp_info[0].v_samp_factor = picture.LumaV;
+    }
+    info.restart_in_rows = picture.RestartRows;
     if (picture.Progressive) jpeg_simple_progression(&info);
     if (!picture.Scans.empty()) {
         info.scan_info = picture.Scans.data();
