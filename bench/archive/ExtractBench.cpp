@@ -38,7 +38,7 @@ void Prepare(BenchData& d)
     d.zip = d.root / "pictures.zip";
     d.out = d.root / "out";
     const std::vector<fs::path> pictures =
-        bench_support::CopyCorpusPictures(CORVESSA_BENCH_CORPUS, d.pictures, TargetBytes);
+        bench_support::CopyCorpusPictures(CORVESSA_CORPUS_DIR, d.pictures, TargetBytes);
     bench_support::CreatePak(CORVESSA_PAK, d.pak, pictures, Level);
 
     const fs::path list = d.root / "zip-list";

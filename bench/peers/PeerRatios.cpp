@@ -172,9 +172,9 @@ void ArchiveRatios(const fs::path& root, int rounds)
     std::printf("\nArchive extraction, whole process, %d rounds\n", rounds);
     const fs::path pictures = root / "pictures", pak = root / "pictures.pak", zip = root / "pictures.zip",
                    out = root / "out";
-    const std::vector<fs::path> files = bench_support::CopyCorpusPictures(CORVESSA_BENCH_CORPUS, pictures, TargetBytes);
+    const std::vector<fs::path> files = bench_support::CopyCorpusPictures(CORVESSA_CORPUS_DIR, pictures, TargetBytes);
     if (files.empty()) {
-        std::printf("  skipped: no corpus pictures in %s\n", CORVESSA_BENCH_CORPUS);
+        std::printf("  skipped: no corpus pictures in %s\n", CORVESSA_CORPUS_DIR);
         return;
     }
     bench_support::CreatePak(PEER_PAK, pak, files, Level);

@@ -402,7 +402,7 @@ void PrepareShow(TShow& show, const fs::path& folder, int width, int height)
     WriteLandscapeJpeg(first, width, height, JpegQuality);
     show.slideBytes = static_cast<int64_t>(fs::file_size(first));
     const std::vector<fs::path> copies = bench_support::CopyCorpusPictures(
-        CORVESSA_BENCH_CORPUS, show.pictures / "corpus", TargetBytes, show.slideBytes);
+        CORVESSA_CORPUS_DIR, show.pictures / "corpus", TargetBytes, show.slideBytes);
 
     const fs::path list = show.pictures / "list.dat";
     {

@@ -57,7 +57,7 @@ void MakePhotos(const fs::path& dir)
 {
     if (fs::exists(dir / PhotoName(Photos - 1))) return;
     fs::create_directories(dir);
-    const fs::path source = fs::path(CORVESSA_BENCH_CORPUS) / "image-rs-tests/tests/images/jpg/progressive/3.jpg";
+    const fs::path source = fs::path(CORVESSA_CORPUS_DIR) / "image-rs-tests/tests/images/jpg/progressive/3.jpg";
     std::printf("making %d photos of %d x %d in %s\n", Photos, PhotoWidth, PhotoHeight, dir.c_str());
     const TImage picture(vips_image_new_from_file(source.c_str(), nullptr));
     if (!picture) throw std::runtime_error("cannot read " + source.string() + ": " + vips_error_buffer());

@@ -4,7 +4,6 @@
 # build folder, set up once per run by the windows.wine-prefix test.
 set(CORVESSA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian package googletest)")
 set(CORVESSA_LINUX_BIN "" CACHE PATH "The Linux build's bin folder: x11probe for the end-to-end tests")
-set(CORVESSA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Third-party test pictures")
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
