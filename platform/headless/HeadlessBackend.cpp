@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/graphics/Surface.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Window.h"
 
 THeadlessBackend::THeadlessBackend(TSize screen, int bitsPerPixel)
@@ -165,7 +166,7 @@ void THeadlessBackend::KeyStroke(uint16_t key, uint8_t ch, bool system)
     e.Kind = TInputEvent::KeyDown;
     e.Key = key;
     e.System = system;
-    if (system) e.Shift = 2;  // Alt
+    if (system) e.Shift = ssAlt;
     PostInput(e);
     if (ch) {
         TInputEvent c = e;

@@ -20,6 +20,7 @@
 #include "platform/sdl/TerminationSignals.h"
 #include "platform/sdl/WaylandConnection.h"
 #include "platform/sdl/XScreenSaverWindow.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Window.h"
 
 struct TSdlBackend::TNative {
@@ -148,9 +149,9 @@ void CopyArea(const TSurface& from, SDL_Surface& to, const TRect& area)
 uint32_t ShiftOf(uint16_t mod)
 {
     uint32_t s = 0;
-    if (mod & KMOD_SHIFT) s |= 1;
-    if (mod & KMOD_ALT) s |= 2;
-    if (mod & KMOD_CTRL) s |= 4;
+    if (mod & KMOD_SHIFT) s |= ssShift;
+    if (mod & KMOD_ALT) s |= ssAlt;
+    if (mod & KMOD_CTRL) s |= ssCtrl;
     return s;
 }
 

@@ -1,11 +1,19 @@
 #include "platform/ui/MessageLoop.h"
 
 #include "platform/threads/Synchronize.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/WindowSystem.h"
 
 using namespace window_system;
 
 namespace {
+
+// The parts of a key message's lParam: the repeat count (bits 0-15), Alt held (the context
+// code), the key down before, and the key going up.
+constexpr uint32_t KeyRepeatOnce = 1;
+constexpr uint32_t KeyWithAlt = 1u << 29;
+constexpr uint32_t KeyWasDown = 1u << 30;
+constexpr uint32_t KeyGoingUp = 1u << 31;
 
 UINT MouseMessage(const TInputEvent& e)
 {
@@ -42,9 +50,9 @@ void Translate(const TInputEvent& e)
         return;
     }
     if (!w->Enabled) return;
-    State().KeyboardShift = e.Shift & 0x7;
+    State().KeyboardShift = e.Shift & (ssShift | ssAlt | ssCtrl);
     const LPARAM pos = MakeLParam(e.Pos.X, e.Pos.Y);
-    auto keys = [&] { return buttons | ((e.Shift & 1) ? MK_SHIFT : 0) | ((e.Shift & 4) ? MK_CONTROL : 0); };
+    auto keys = [&] { return buttons | ((e.Shift & ssShift) ? MK_SHIFT : 0) | ((e.Shift & ssCtrl) ? MK_CONTROL : 0); };
     switch (e.Kind) {
     case TInputEvent::MouseMove:
         PostMessage(target, WM_MOUSEMOVE, keys(), pos);
@@ -65,11 +73,12 @@ void Translate(const TInputEvent& e)
         break;
     }
     case TInputEvent::KeyDown:
-        PostMessage(target, e.System ? WM_SYSKEYDOWN : WM_KEYDOWN, e.Key, e.System ? (1 | (1 << 29)) : 1);
+        PostMessage(target, e.System ? WM_SYSKEYDOWN : WM_KEYDOWN, e.Key,
+                    static_cast<LPARAM>(KeyRepeatOnce | (e.System ? KeyWithAlt : 0)));
         break;
     case TInputEvent::KeyUp:
         PostMessage(target, e.System ? WM_SYSKEYUP : WM_KEYUP, e.Key,
-                    static_cast<LPARAM>(e.System ? 0xE0000001u : 0xC0000001u));
+                    static_cast<LPARAM>(KeyRepeatOnce | KeyWasDown | KeyGoingUp | (e.System ? KeyWithAlt : 0)));
         break;
     case TInputEvent::Char:
         PostMessage(target, WM_CHAR, e.Ch, 1);

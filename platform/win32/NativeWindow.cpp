@@ -7,6 +7,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/graphics/Surface.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/win32/NativeDisplay.h"
 
 struct TNativeWindow::TState {
@@ -88,18 +89,18 @@ void Blit(HDC dc, const TSurface& surface, const RECT& area)
 uint32_t ShiftOf(WPARAM keys)
 {
     uint32_t shift = 0;
-    if (keys & MK_SHIFT) shift |= 1;
-    if (GetKeyState(VK_MENU) < 0) shift |= 2;
-    if (keys & MK_CONTROL) shift |= 4;
+    if (keys & MK_SHIFT) shift |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (keys & MK_CONTROL) shift |= ssCtrl;
     return shift;
 }
 
 uint32_t KeyboardShift()
 {
     uint32_t shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-    if (GetKeyState(VK_MENU) < 0) shift |= 2;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= 4;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
     return shift;
 }
 
