@@ -7,6 +7,10 @@
 # The saver reads the archive named after its own file (links resolved) in that file's
 # folder. bin/ is for programs only, so the saver's real file lives in a folder of its own
 # where its show can lie beside it, and the show itself stays with the other shared data.
+# Windows programs are installed by their own installer (scripts/package-windows).
+if(WIN32)
+  return()
+endif()
 include(GNUInstallDirs)
 if(NOT TARGET corvessa OR NOT TARGET corvessa-pak OR NOT TARGET corvessa-gif)
   return()  # a partial tree has nothing to install

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "gif/FrameRows.h"
-#include "gif/LzwDecoder.h"
+#include "gif/StreamBytes.h"
+#include "gif/lzw/LzwDecoder.h"
 #include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
@@ -37,7 +38,8 @@ void DecodeImageData(const TFrameShape& shape, TStream& source, TMemoryStream& p
     source.Read(&minimumCodeSize, 1);
     if (minimumCodeSize > 11) return;
     TStreamEnds ends(pixels, mask);
-    auto decoder = std::make_unique<TLzwDecoder>(source, minimumCodeSize);
+    TStreamBytes bytes(source);
+    auto decoder = std::make_unique<lzw::TLzwDecoder>(bytes, minimumCodeSize);
     TFrameRows rows(shape, pixels, shape.Transparent ? mask : nullptr);
     const bool rowProgress = static_cast<bool>(progress) && static_cast<int64_t>(shape.Width) * shape.Height > 100000;
     const int32_t rowStepMask = shape.Width <= 320 ? 63 : 31;
@@ -62,7 +64,7 @@ void DecodeImageData(const TFrameShape& shape, TStream& source, TMemoryStream& p
             rows.Advance(written);
             if (endRow()) break;
         }
-        if (held == TLzwDecoder::NoCode) continue;
+        if (held == lzw::TLzwDecoder::NoCode) continue;
         if (held < 0 || decoder->Expand(held) < 0) return;
     }
     // Codes after the last row are decoded and dropped up to the end code or the end of

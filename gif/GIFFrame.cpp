@@ -1,7 +1,5 @@
 #include "gif/GIFFrame.h"
 
-#include <functional>
-
 #include "gif/DIB.h"
 #include "gif/FrameDecoder.h"
 #include "gif/GIFImage.h"
@@ -27,17 +25,17 @@ uint64_t BitmapBytes(int64_t width, int64_t height, int bitsPerPixel)
     return static_cast<uint64_t>((width * bitsPerPixel + 31) / 32 * 4) * static_cast<uint64_t>(height);
 }
 
-bool TGIFFrame::ReadFrame(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension)
+bool TGIFFrame::ReadFrame(TStream& stream, const TFrameContext& context)
 {
-    if (!ReadLayout(stream, globalPalette, controlExtension)) return false;
-    BuildBitmaps(stream);
+    if (!ReadLayout(stream, context)) return false;
+    BuildBitmaps(stream, context);
     return true;
 }
 
-bool TGIFFrame::ReadLayout(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension)
+bool TGIFFrame::ReadLayout(TStream& stream, const TFrameContext& context)
 {
-    if (!ReadDescriptor(stream, globalPalette)) return false;
-    ApplyControlExtension(controlExtension);
+    if (!ReadDescriptor(stream, *context.GlobalPalette)) return false;
+    ApplyControlExtension(context.ControlExtension, context.Version);
     return true;
 }
 
@@ -82,7 +80,7 @@ bool TGIFFrame::ReadDescriptor(TStream& stream, TGifPalette& globalPalette)
     return true;
 }
 
-void TGIFFrame::ApplyControlExtension(const TControlExtension& extension)
+void TGIFFrame::ApplyControlExtension(const TControlExtension& extension, TGIFVersion version)
 {
     static constexpr TGIFDisposal Disposals[8] = {gdNone, gdLeave, gdRestoreBackground, gdRestorePrevious,
                                                   gdRestoreBackground, gdRestoreBackground, gdRestoreBackground,
@@ -91,11 +89,11 @@ void TGIFFrame::ApplyControlExtension(const TControlExtension& extension)
     Disposal = Disposals[(flags >> 2) & 7];
     Delay = LoadLE16(extension.data() + 2) * 10;
     // GIF87a knows no transparency, whatever an extension in such a stream says.
-    Transparent = (flags & 1) != 0 && Image->Version() == gvGIF89a;
+    Transparent = (flags & 1) != 0 && version == gvGIF89a;
     TransparentIndex = extension[4];
 }
 
-void TGIFFrame::BuildBitmaps(TStream& stream)
+void TGIFFrame::BuildBitmaps(TStream& stream, const TFrameContext& context)
 {
     if (Disposal == gdRestorePrevious) {
         SavedImage = std::make_unique<TBitmap>();
@@ -105,23 +103,20 @@ void TGIFFrame::BuildBitmaps(TStream& stream)
         SavedMask->SetSize(Width, Height);
     }
     // The load's own row streams, emptied: their bytes read as zero, as fresh ones would.
-    TMemoryStream& pixels = *Image->FDecodingRows;
+    TMemoryStream& pixels = *context.PixelRows;
     pixels.SetSize(0);
     TMemoryStream* maskRows = nullptr;
     if (Transparent) {
-        maskRows = Image->FDecodingMaskRows.get();
+        maskRows = context.MaskRows;
         maskRows->SetSize(0);
         Mask = std::make_unique<TBitmap>();
     }
     auto header = std::make_unique<TDibHeader>();
-    // Rows report progress only while a handler listens, as found when the decode starts.
-    std::function<void()> progress;
-    if (Image->OnProgress) progress = [image = Image] { image->Progress(); };
-    DecodeImageData(Shape(), stream, pixels, maskRows, progress);
+    DecodeImageData(Shape(), stream, pixels, maskRows, context.Progress);
 
     // Without a table of its own, a frame gets as many colours as the largest table seen
     // so far, entries past the global table's end included.
-    const int colors = 1 << (HasLocalPalette ? LocalColorBits : Image->ColorBits());
+    const int colors = 1 << (HasLocalPalette ? LocalColorBits : context.ColorBits);
     header->SetInfo(Width, Height, 8, static_cast<uint32_t>(colors));
     for (int i = 0; i < colors; ++i)
         header->SetColor(i, (*Palette)[3 * i], (*Palette)[3 * i + 1], (*Palette)[3 * i + 2]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gif/FrameContext.h"
 #include "gif/FrameShape.h"
 #include "gif/GIFTypes.h"
 
@@ -27,9 +28,9 @@ public:
     // Reads the image descriptor at the stream's position, its colour table and image data,
     // and builds the bitmaps. False for a stream that is not at an image or an image of no
     // width or height; read errors and bitmap errors are raised.
-    bool ReadFrame(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension);
+    bool ReadFrame(TStream& stream, const TFrameContext& context);
     // ReadFrame's steps before the image data, at which the stream is left; False as there.
-    bool ReadLayout(TStream& stream, TGifPalette& globalPalette, const TControlExtension& controlExtension);
+    bool ReadLayout(TStream& stream, const TFrameContext& context);
 
     // Memory of the buffers ReadFrame builds: those the frame keeps (bitmap, mask, save
     // areas), and the rows it decodes into, which go once the bitmaps are built. Save areas
@@ -60,8 +61,8 @@ public:
 
 private:
     bool ReadDescriptor(TStream& stream, TGifPalette& globalPalette);
-    void ApplyControlExtension(const TControlExtension& extension);
-    void BuildBitmaps(TStream& stream);
+    void ApplyControlExtension(const TControlExtension& extension, TGIFVersion version);
+    void BuildBitmaps(TStream& stream, const TFrameContext& context);
 
     std::unique_ptr<TGifPalette> FLocalPalette;
 };

@@ -174,7 +174,8 @@ protected:
     virtual void Progress();
 
 private:
-    friend class TGIFFrame;
+    // What the next frame is handed to read itself.
+    TFrameContext FrameContext();
 
     bool RunParse();
     // The block loop and its blocks (GIFReader.cpp).

@@ -249,6 +249,15 @@ void TGIFImage::ReadApplication()
     SkipChain(length);
 }
 
+TFrameContext TGIFImage::FrameContext()
+{
+    TFrameContext context{FVersion, FColorBits, &FGlobalPalette, FControlExtension,
+                          FDecodingRows.get(), FDecodingMaskRows.get(), {}};
+    // Rows report progress only while a handler listens, as found when the frame starts.
+    if (OnProgress) context.Progress = [this] { Progress(); };
+    return context;
+}
+
 TGIFImage::TFrameResult TGIFImage::ReadImage()
 {
     if (FFrameCount == MaxFrames) return TFrameResult::Stop;
@@ -256,7 +265,7 @@ TGIFImage::TFrameResult TGIFImage::ReadImage()
     auto& slot = FFrames[static_cast<size_t>(FFrameCount - 1)];
     slot = std::make_unique<TGIFFrame>(this);
     TGIFFrame& frame = *slot;
-    if (!frame.ReadFrame(*FWorkStream, FGlobalPalette, FControlExtension)) {
+    if (!frame.ReadFrame(*FWorkStream, FrameContext())) {
         FWorkStream->Seek(0, soEnd);
         Progress();
         return TFrameResult::Failed;
@@ -280,7 +289,7 @@ TGIFImage::TFrameResult TGIFImage::MeasureImage(TPictureNeeds& needs)
     // error; the measure only stops.
     TGIFFrame frame(this);
     if (FWorkStream->Size() - FWorkStream->Position() < DescriptorBytes ||
-        !frame.ReadLayout(*FWorkStream, FGlobalPalette, FControlExtension))
+        !frame.ReadLayout(*FWorkStream, FrameContext()))
         return TFrameResult::Stop;
     ++needs.Frames;
     needs.Add(frame);

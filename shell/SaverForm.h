@@ -81,6 +81,7 @@ private:
     void EmptyCacheFolder();
     // False when the archive could not be unpacked; the window has then closed itself.
     bool UnpackArchive();
+    void ExtractArchive(const std::string& archive);
 
     std::unique_ptr<TFolderLock> FShowFolderLock;  // held for as long as the window lives
 };

@@ -1,6 +1,9 @@
 // What the saver window shows: the unpacking at creation, the first slide when shown, the
 // next one at each tick, and the presses on the slides.
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "archive/ZLBArchive.h"
 #include "gif/GIFImage.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Timer.h"
 #include "platform/files/FolderLock.h"
+#include "platform/files/HostReason.h"
 #include "shell/SaverForm.h"
 #include "shell/ShowDiagnostics.h"
 #include "shell/SlideList.h"
@@ -79,13 +83,33 @@ void TSaverForm::EmptyCacheFolder()
     }
 }
 
+void TSaverForm::ExtractArchive(const std::string& archive)
+{
+    // The reader holds the archive to itself while it reads it, and copies of the saver
+    // started together (one per monitor) read the same one: a copy that finds it held waits
+    // its turn, as long as any other copy could take to unpack a show.
+    constexpr auto LongestTurn = std::chrono::seconds(60);
+    constexpr auto Look = std::chrono::milliseconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + LongestTurn;
+    for (;;) {
+        try {
+            ZIP->OpenArchive(archive);
+            ZIP->ExtractAll(ShowFolder);
+            ZIP->CloseArchive();
+            return;
+        } catch (const Exception& error) {
+            if (HostErrorOf(error) != EBUSY || std::chrono::steady_clock::now() >= giveUp) throw;
+        }
+        std::this_thread::sleep_for(Look);
+        AbortOnTerminationRequest();
+    }
+}
+
 bool TSaverForm::UnpackArchive()
 {
     const std::string archive = ArchivePathFor(ParamStr(0));
     try {
-        ZIP->OpenArchive(archive);
-        ZIP->ExtractAll(ShowFolder);
-        ZIP->CloseArchive();
+        ExtractArchive(archive);
     } catch (const Exception& error) {
         // No archive, no show: the saver ends before any slide, with nothing on the screen
         // and one line for whoever reads its errors. A signal that stopped the unpacking

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     try {
         CatchTerminationRequests();
         UseDisplayBackend("corvessa");
-        SetCommandLine(argc, argv);
+        TakeHostCommandLine(argc, argv);
         return RunProgram();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "corvessa: %s\n", error.what());

@@ -1,116 +1,111 @@
-// Frame decoding on its own, without a control. Each input is a frame's shape followed by its
-// image data (the minimum code size byte, then the sub-blocks):
+// The LZW codec alone. Each input is image data as a GIF frame holds it: the minimum code
+// size byte (taken modulo 12), then the sub-blocks.
 //
-//   byte 0, bit 0 of byte 1   width - 1 (1 to 512)
-//   byte 2                    height - 1 (1 to 256)
-//   byte 3                    bit 0 interlaced, bit 1 transparent
-//   byte 4                    transparent index
-//   bytes 5...                the image data
-//
-// The data is decoded twice: by DecodeImageData, which takes strings straight into the rows
-// through DecodeRun where it can, and one pixel at a time through TLzwDecoder::NextPixel,
-// placing rows as the interlace passes order them. Both must give the same rows, the same mask
-// and leave the source at the same place, on sound and damaged data alike.
+// The data is decoded twice into at most RoomBytes indices: once one index a call through
+// NextPixel, the coder's plain definition, and once as a row writer does it, strings straight
+// into the room through DecodeRun and the rest through Pending, Expand and Refill. Both must
+// give the same indices (8 bits of each) and, after the rest of the data is read to its end,
+// leave the source at the same place, on sound and damaged data alike.
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "fuzz/support/FuzzSupport.h"
-#include "gif/FrameDecoder.h"
-#include "gif/FrameShape.h"
-#include "gif/LzwDecoder.h"
-#include "platform/files/MemoryStream.h"
-
-using namespace GIFImage;
+#include "gif/lzw/ByteSource.h"
+#include "gif/lzw/LzwDecoder.h"
 
 namespace {
 
-constexpr size_t ShapeBytes = 5;
+constexpr int32_t RoomBytes = 1 << 16;
 
-struct TDecoded {
-    std::vector<uint8_t> Pixels, Mask;
-    int64_t Position = 0;
+class TInputBytes : public lzw::TByteSource {
+public:
+    TInputBytes(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    int32_t Read(uint8_t* place, int32_t count) override
+    {
+        const size_t n = std::min(FSize - FTaken, static_cast<size_t>(count));
+        std::memcpy(place, FData + FTaken, n);
+        FTaken += n;
+        return static_cast<int32_t>(n);
+    }
+    size_t Taken() const { return FTaken; }
+
+private:
+    const uint8_t* FData;
+    size_t FSize;
+    size_t FTaken = 0;
 };
 
-std::vector<uint8_t> Contents(TMemoryStream& stream)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.Memory());
-    return std::vector<uint8_t>(bytes, bytes + stream.Size());
-}
+struct TDecoded {
+    std::vector<uint8_t> Indices;
+    size_t Taken = 0;
+};
 
-TDecoded ByRows(const TFrameShape& shape, const uint8_t* data, size_t size)
+TDecoded ByPixels(const uint8_t* data, size_t size, int minimumCodeSize)
 {
-    TMemoryStream source, pixels, mask;
-    fuzz::FillStream(source, data, size);
-    DecodeImageData(shape, source, pixels, shape.Transparent ? &mask : nullptr);
-    return {Contents(pixels), Contents(mask), source.Position()};
-}
-
-TDecoded ByPixels(const TFrameShape& shape, const uint8_t* data, size_t size)
-{
-    TMemoryStream source;
-    fuzz::FillStream(source, data, size);
+    TInputBytes source(data, size);
+    lzw::TLzwDecoder decoder(source, minimumCodeSize);
     TDecoded out;
-    uint8_t minimumCodeSize = 0;
-    source.Read(&minimumCodeSize, 1);
-    if (minimumCodeSize > 11) {
-        out.Position = source.Position();
-        return out;
-    }
-    const int64_t rowBytes = (shape.Width + 3) / 4 * 4, maskRowBytes = (shape.Width + 31) / 32 * 4;
-    out.Pixels.assign(static_cast<size_t>(rowBytes * shape.Height), 0);
-    if (shape.Transparent) out.Mask.assign(static_cast<size_t>(maskRowBytes * shape.Height), 0);
-
-    TLzwDecoder decoder(source, minimumCodeSize);
     int32_t value = decoder.FirstPixel();
     if (value >= 0) decoder.Consume(1);
-    static constexpr int32_t passStart[4] = {0, 4, 2, 1}, passStep[4] = {8, 8, 4, 2};
-    int32_t x = 0, y = 0, pass = 0;
-    bool complete = false;
-    while (value >= 0 && !complete) {
-        const int64_t row = shape.Height - 1 - y;
-        out.Pixels[static_cast<size_t>(row * rowBytes + x)] = static_cast<uint8_t>(value);
-        if (shape.Transparent && value == shape.TransparentIndex)
-            out.Mask[static_cast<size_t>(row * maskRowBytes + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        if (++x == shape.Width) {
-            x = 0;
-            if (!shape.Interlaced) {
-                complete = ++y >= shape.Height;
-            } else {
-                y += passStep[pass];
-                while (y >= shape.Height && !complete) {
-                    if (++pass > 3) complete = true;
-                    else y = passStart[pass];
-                }
-            }
-        }
-        if (!complete) value = decoder.NextPixel();
+    while (value >= 0) {
+        out.Indices.push_back(static_cast<uint8_t>(value));
+        if (out.Indices.size() == RoomBytes) break;
+        value = decoder.NextPixel();
     }
-    if (complete)
-        while (decoder.NextPixel() >= 0) {
-        }
-    out.Position = source.Position();
+    while (decoder.NextPixel() >= 0) {
+    }
+    out.Taken = source.Taken();
     return out;
 }
 
-void Differ(const char* what)
+TDecoded ByRuns(const uint8_t* data, size_t size, int minimumCodeSize)
 {
-    std::fprintf(stderr, "row decoder and pixel decoder differ: %s\n", what);
-    std::abort();
+    TInputBytes source(data, size);
+    lzw::TLzwDecoder decoder(source, minimumCodeSize);
+    std::vector<uint8_t> room(RoomBytes, 0);  // zero past what is written, as DecodeRun asks
+    int32_t filled = 0;
+    if (decoder.FirstPixel() >= 0) {
+        while (filled < RoomBytes) {
+            if (decoder.PendingCount() > 0) {
+                const int32_t n = std::min(decoder.PendingCount(), RoomBytes - filled);
+                for (int32_t i = 0; i < n; ++i) room[static_cast<size_t>(filled + i)] = static_cast<uint8_t>(decoder.Pending()[i]);
+                decoder.Consume(n);
+                filled += n;
+                continue;
+            }
+            int32_t held;
+            filled += decoder.DecodeRun(room.data() + filled, RoomBytes - filled, held);
+            if (held == lzw::TLzwDecoder::NoCode) continue;
+            if (held < 0 || decoder.Expand(held) < 0) break;
+        }
+    }
+    do decoder.Consume(decoder.PendingCount());
+    while (decoder.Refill() >= 0);
+    // Whatever DecodeRun wrote past the indices it reported must still be zero.
+    for (size_t i = static_cast<size_t>(filled); i < room.size(); ++i)
+        if (room[i] != 0) {
+            std::fprintf(stderr, "DecodeRun left a byte past its indices\n");
+            std::abort();
+        }
+    room.resize(static_cast<size_t>(filled));
+    return {room, source.Taken()};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < ShapeBytes) return -1;
-    const TFrameShape shape{1 + (data[0] | (data[1] & 1) << 8), 1 + data[2], (data[3] & 1) != 0,
-                            (data[3] & 2) != 0, data[4]};
-    const TDecoded rows = ByRows(shape, data + ShapeBytes, size - ShapeBytes);
-    const TDecoded pixels = ByPixels(shape, data + ShapeBytes, size - ShapeBytes);
-    if (rows.Position != pixels.Position) Differ("where the source is left");
-    if (rows.Pixels != pixels.Pixels) Differ("pixel rows");
-    if (rows.Mask != pixels.Mask) Differ("mask rows");
+    if (size < 1) return -1;
+    const int minimumCodeSize = data[0] % 12;
+    const TDecoded plain = ByPixels(data + 1, size - 1, minimumCodeSize);
+    const TDecoded runs = ByRuns(data + 1, size - 1, minimumCodeSize);
+    if (plain.Indices != runs.Indices || plain.Taken != runs.Taken) {
+        std::fprintf(stderr, "DecodeRun and NextPixel differ: %zu and %zu indices, %zu and %zu bytes read\n",
+                     plain.Indices.size(), runs.Indices.size(), plain.Taken, runs.Taken);
+        std::abort();
+    }
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
+#include "platform/core/HostProcess.h"
 #include "platform/files/HostPath.h"
 
 namespace {
@@ -26,9 +26,7 @@ std::filesystem::path& ProgramOverride()
 std::filesystem::path RunningProgram()
 {
     if (!ProgramOverride().empty()) return ProgramOverride();
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : path;
+    return HostExecutable();
 }
 
 }  // namespace
@@ -70,6 +68,13 @@ std::string JoinCommandLine(int argc, const char* const* argv)
 void SetCommandLine(int argc, const char* const* argv)
 {
     auto all = SplitCommandLine(JoinCommandLine(argc, argv));
+    if (!all.empty()) all.erase(all.begin());
+    Arguments() = std::move(all);
+}
+
+void TakeHostCommandLine(int argc, const char* const* argv)
+{
+    auto all = SplitCommandLine(HostCommandLine(argc, argv));
     if (!all.empty()) all.erase(all.begin());
     Arguments() = std::move(all);
 }

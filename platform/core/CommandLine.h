@@ -16,6 +16,9 @@ std::string JoinCommandLine(int argc, const char* const* argv);
 // Set once by main, before anything asks. The first argument of the line names the program
 // and is not counted; ParamStr(0) is the running program's full path in system form.
 void SetCommandLine(int argc, const char* const* argv);
+// As SetCommandLine, for the command line the program was started with: where the host keeps
+// that line as one string (Windows), the line itself is split, not the C runtime's argv.
+void TakeHostCommandLine(int argc, const char* const* argv);
 // The program ParamStr(0) names, as a host path: by default the running executable. A host
 // that runs the system under another program's name (a test standing in for the saver)
 // names that program here; an empty path goes back to the default.

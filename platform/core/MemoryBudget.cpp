@@ -1,15 +1,13 @@
 #include "platform/core/MemoryBudget.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/core/MachineMemory.h"
 
 namespace {
 // The whole address space of the original's 32-bit process, so no buffer, and no set of
@@ -17,24 +15,6 @@ namespace {
 constexpr uint64_t LargestBuffer = uint64_t{1} << 31;
 
 std::atomic<uint64_t> Ceiling{0};
-
-uint64_t PhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return 0;
-    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
-}
-
-uint64_t MachineMemory()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    const std::string key = "MemAvailable:";
-    while (std::getline(meminfo, line))
-        if (line.compare(0, key.size(), key) == 0) return std::stoull(line.substr(key.size())) * 1024;
-    return PhysicalMemory();
-}
 
 bool Refused(uint64_t bytes, uint64_t available) { return bytes >= LargestBuffer || bytes > available; }
 

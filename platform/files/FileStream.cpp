@@ -78,11 +78,11 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
         if (request.create) throw EFCreateError("Cannot create file " + fileName);
         throw EFOpenError("Cannot open file " + fileName);
     };
-    auto hostFailed = [&]() {
-        const int error = errno;
+    auto failedWith = [&](int error) {
         if (request.create) throw EHostReported<EFCreateError>("Cannot create file " + fileName, error);
         throw EHostReported<EFOpenError>("Cannot open file " + fileName, error);
     };
+    auto hostFailed = [&]() { failedWith(errno); };
     if (request.access == 0 || fileName.empty()) fail();
     const auto host = HostPath(fileName);
     const int fd = ::open(host.c_str(), OpenFlags(request), 0666);
@@ -97,7 +97,8 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     // The owner's write bit makes a file read-only for everyone, the privileged user too.
     if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
     FShare = AcquireFileShare(fd, request.access, request.share);
-    if (!FShare) fail();
+    // Held by another open that shares too little: busy, as the host says of a file in use.
+    if (!FShare) failedWith(EBUSY);
     // Emptying waits until the share rules have let us in.
     // A file that is already empty is left alone: truncating it anyway makes some file
     // systems flush it on close, which costs dearly when many files are written.

@@ -25,8 +25,9 @@ class TFileShare;
 
 // The host's error number (errno) behind a failure of a file stream. Streams raise their
 // usual classes with the system's message; those the host caused also derive from this, so
-// that a tool can tell the user why. Refusals the platform decides itself (share rules, a
-// read-only file, a directory where a file was asked for) carry none.
+// that a tool can tell the user why. A file that another open holds against this one (the
+// share rules) gives EBUSY; other refusals the platform decides itself (a read-only file, a
+// directory where a file was asked for) carry none.
 class THostError {
 public:
     explicit THostError(int error) : FError(error) {}

@@ -5,18 +5,24 @@
 
 #include "platform/files/FileStream.h"
 
-std::string HostReason(const std::exception& error)
+int HostErrorOf(const std::exception& error)
 {
-    if (const auto* host = dynamic_cast<const THostError*>(&error); host && host->HostError() != 0) {
-        std::string reason = std::generic_category().message(host->HostError());
-        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        return reason;
-    }
+    if (const auto* host = dynamic_cast<const THostError*>(&error); host && host->HostError() != 0)
+        return host->HostError();
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& cause) {
-        return HostReason(cause);
+        return HostErrorOf(cause);
     } catch (...) {
     }
-    return "";
+    return 0;
+}
+
+std::string HostReason(const std::exception& error)
+{
+    const int number = HostErrorOf(error);
+    if (number == 0) return "";
+    std::string reason = std::generic_category().message(number);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
 }

@@ -7,3 +7,6 @@
 
 // "no space left on device", in lower case to follow a colon; "" when the host gave none.
 std::string HostReason(const std::exception& error);
+// The host's error number (errno) behind error or the first of its nested causes that has
+// one; 0 when none has.
+int HostErrorOf(const std::exception& error);

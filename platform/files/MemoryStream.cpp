@@ -1,7 +1,5 @@
 #include "platform/files/MemoryStream.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -11,6 +9,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/ZeroPages.h"
 #include "platform/files/FileStream.h"
 
 // Zero bytes from the system: small blocks from the allocator, large ones mapped, so that a
@@ -47,9 +46,8 @@ constexpr size_t HugePageBytes = size_t{2} << 20;
 TMemoryBlock::TMemoryBlock(size_t capacity) : Capacity(capacity)
 {
     if (capacity >= MappedBlockBytes) {
-        void* block = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) NoMemory();
-        if (capacity >= 2 * HugePageBytes) madvise(block, capacity, MADV_HUGEPAGE);
+        void* block = MapZeroPages(capacity, capacity >= 2 * HugePageBytes);
+        if (!block) NoMemory();
         Data = static_cast<char*>(block);
         Mapped = capacity;
     } else {
@@ -61,7 +59,7 @@ TMemoryBlock::TMemoryBlock(size_t capacity) : Capacity(capacity)
 TMemoryBlock::~TMemoryBlock()
 {
     if (Mapped)
-        munmap(Data, Mapped);
+        UnmapZeroPages(Data, Mapped);
     else
         std::free(Data);
 }

@@ -1,11 +1,10 @@
 #include "platform/graphics/Surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/core/ZeroPages.h"
 
 namespace {
 // From this size on, pixels are mapped from the system rather than taken from the heap.
@@ -32,11 +31,10 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
     FWords = static_cast<size_t>(FStride / 4) * static_cast<size_t>(height);
     const size_t bytes = std::max<size_t>(FWords, 1) * sizeof(uint32_t);
     if (bytes >= MappedBlockBytes) {
-        void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) throw EOutOfMemory("Out of memory");
         // A picture's composite and frames are written whole as soon as they are made: in
         // 2 MiB pages that costs one fault where 512 would be taken.
-        if (bytes >= HugePageSurfaceBytes) madvise(block, bytes, MADV_HUGEPAGE);
+        void* block = MapZeroPages(bytes, bytes >= HugePageSurfaceBytes);
+        if (!block) throw EOutOfMemory("Out of memory");
         FPixels = std::unique_ptr<uint32_t[], FreeBlock>(static_cast<uint32_t*>(block), FreeBlock{bytes});
     } else {
         FPixels.reset(static_cast<uint32_t*>(std::calloc(bytes, 1)));
@@ -51,7 +49,7 @@ TSurface::TSurface(int width, int height, int bitsPerPixel)
 void TSurface::FreeBlock::operator()(uint32_t* p) const
 {
     if (Bytes)
-        munmap(p, Bytes);
+        UnmapZeroPages(p, Bytes);
     else
         std::free(p);
 }

@@ -1,12 +1,9 @@
 #include "platform/threads/Thread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "platform/core/Exception.h"
+#include "platform/threads/NativeThread.h"
 #include "platform/threads/Synchronize.h"
 
 TThread::TThread(bool createSuspended) : FSuspendCount(createSuspended ? 1 : 0) {}
@@ -42,7 +39,7 @@ void TThread::Launch()
 
 void TThread::Body()
 {
-    FNativeId = static_cast<int>(::syscall(SYS_gettid));
+    FNativeId = CurrentNativeThreadId();
     ApplyPriority();
     try {
         Execute();
@@ -109,10 +106,8 @@ void TThread::ApplyPriority()
     std::lock_guard guard(FPriorityLock);
     const int tid = FNativeId;
     if (tid == 0) return;
-    // Nice values standing for the original's -15, -2, -1, 0, 1, 2 and 15.
-    static constexpr int nice[] = {19, 5, 2, 0, -2, -5, -20};
     // Raising priority needs privileges the host may not grant; the wish stays recorded.
-    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice[FPriority.load()]);
+    SetNativeThreadPriority(tid, static_cast<int>(FPriority.load()));
 }
 
 void TThread::CheckSuspended()

@@ -10,7 +10,15 @@ export CORVESSA_DRIVES="$(mktemp -d)"
 show="$(mktemp -d)"
 trap 'rm -rf "$CORVESSA_DRIVES" "$show"' EXIT
 
-fail() { echo "FAIL ($case_name): $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  # What the program said before the failure is often the reason for it.
+  for said in "$show"/stderr*; do
+    [ -s "$said" ] && { echo "--- ${said##*/}:"; cat "$said"; } >&2
+  done
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
 
 # Waits up to $2 seconds for process $1 to end and checks that it ended with status $3
 # (default 0).

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "gif/FrameDecoder.h"
-#include "gif/LzwDecoder.h"
+#include "gif/StreamBytes.h"
+#include "gif/lzw/LzwDecoder.h"
 #include "platform/files/MemoryStream.h"
 #include "tests/gif/DecodedRows.h"
 #include "tests/gif/GifStreams.h"
@@ -116,7 +117,8 @@ TEST_P(ClearCodesInARow, ResetTheCoderOnceAndWriteNoIndexPastTheTable)
     TMemoryStream source;
     source.WriteBuffer(data.data() + 1, static_cast<int32_t>(data.size() - 1));
     source.SetPosition(0);
-    TLzwDecoder decoder(source, 2);
+    TStreamBytes bytes(source);
+    lzw::TLzwDecoder decoder(bytes, 2);
     std::vector<int32_t> plain{decoder.FirstPixel()};
     if (plain[0] >= 0) decoder.Consume(1);
     while (plain.size() < c.Indices.size()) plain.push_back(decoder.NextPixel());

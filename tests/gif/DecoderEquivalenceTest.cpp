@@ -7,7 +7,8 @@
 #include <random>
 
 #include "gif/FrameShape.h"
-#include "gif/LzwDecoder.h"
+#include "gif/StreamBytes.h"
+#include "gif/lzw/LzwDecoder.h"
 #include "platform/files/MemoryStream.h"
 #include "tests/gif/DecodedRows.h"
 #include "tests/gif/GifStreams.h"
@@ -35,7 +36,8 @@ TDecodedRows PixelByPixel(const TFrameShape& shape, const Bytes& data)
     const int rowBytes = (shape.Width + 3) / 4 * 4, maskRowBytes = (shape.Width + 31) / 32 * 4;
     TDecodedRows r{Bytes(static_cast<size_t>(rowBytes * shape.Height)),
                    shape.Transparent ? Bytes(static_cast<size_t>(maskRowBytes * shape.Height)) : Bytes{}, 0};
-    TLzwDecoder d(source, size);
+    TStreamBytes bytes(source);
+    lzw::TLzwDecoder d(bytes, size);
     int32_t value = d.FirstPixel();
     if (value >= 0) d.Consume(1);
     int x = 0, y = 0, pass = 0;

@@ -10,12 +10,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/files/FileStream.h"
 #include "platform/files/FolderLock.h"
 #include "platform/files/HostPath.h"
 #include "platform/graphics/Surface.h"
@@ -511,6 +513,22 @@ TEST_F(Slideshow, AfterTheOtherCopyHasEndedTheCacheFolderIsTakenAgain)
     Start();
     EXPECT_EQ(ShowFolder, CacheFolder);
     EXPECT_TRUE(fs::exists(Cache() / "a.bmp"));
+}
+
+TEST_F(Slideshow, AnArchiveAnotherCopyIsReadingIsUnpackedWhenThatCopyLetsItGo)
+{
+    WriteArchive({{"list.dat", List(1, {"a.bmp"})}, {"a.bmp", Bmp(5, 5)}});
+    auto other = std::make_unique<TFileStream>(ArchivePathFor(ParamStr(0)), fmOpenRead | fmShareExclusive);
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(300ms);
+        other.reset();
+    });
+    Start();
+    letGo.join();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(fs::exists(Cache() / "a.bmp"));
+    EXPECT_TRUE(SaverForm->ImageJPG->Visible());
 }
 
 struct TCoverInput {

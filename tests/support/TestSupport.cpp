@@ -68,23 +68,6 @@ TempDir::~TempDir()
 
 std::string TempDir::SystemPath() const { return ::SystemPath(FPath); }
 
-ScopedDrives::ScopedDrives()
-{
-    if (const char* previous = std::getenv("CORVESSA_DRIVES")) {
-        FPrevious = previous;
-        FHadPrevious = true;
-    }
-    setenv("CORVESSA_DRIVES", FDir.Path().c_str(), 1);
-}
-
-ScopedDrives::~ScopedDrives()
-{
-    if (FHadPrevious)
-        setenv("CORVESSA_DRIVES", FPrevious.c_str(), 1);
-    else
-        unsetenv("CORVESSA_DRIVES");
-}
-
 std::string CaseName(size_t index, const std::string& text)
 {
     std::string name = std::to_string(index) + "_";

@@ -37,7 +37,8 @@ public:
     ~ScopedDrives();
     ScopedDrives(const ScopedDrives&) = delete;
     ScopedDrives& operator=(const ScopedDrives&) = delete;
-    const std::filesystem::path& Root() const { return FDir.Path(); }
+    // The folder whose entry "c" is drive c:.
+    const std::filesystem::path& Root() const;
 private:
     TempDir FDir;
     std::string FPrevious;

@@ -1,10 +1,5 @@
 #include "tools/corvessa-pak/ArchiveCreate.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -19,7 +14,7 @@
 #include "platform/files/MemoryStream.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/ErrorReport.h"
-#include "tools/corvessa-pak/FileHandle.h"
+#include "tools/corvessa-pak/FileIdentity.h"
 #include "tools/corvessa-pak/ForeignPictures.h"
 #include "tools/corvessa-pak/JobProgress.h"
 #include "tools/corvessa-pak/PendingFile.h"
@@ -110,17 +105,14 @@ void CheckInputs(const TPackage& package, const std::string& archive)
     // Names first: a host name with a "\" is not even found under its system path.
     TArchiveWriter::CheckNames(names);
     // Files, not names: a link or a second name of a picture may be the archive's path.
-    struct stat archiveFile {};
-    const bool archiveExists = ::stat(HostPath(archive).c_str(), &archiveFile) == 0;
+    const TFileIdentity archiveFile = IdentityOf(HostPath(archive));
     for (const TInput& input : package.Files) {
-        struct stat file {};
-        const bool exists = ::stat(HostPath(input.Path).c_str(), &file) == 0;
-        if (input.Path == archive ||
-            (exists && archiveExists && file.st_dev == archiveFile.st_dev && file.st_ino == archiveFile.st_ino))
+        const TFileIdentity file = IdentityOf(HostPath(input.Path));
+        if (input.Path == archive || SameFile(file, archiveFile))
             throw Exception(input.HostName + " is the archive being written");
-        if (!exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, errno);
+        if (!file.Exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, file.Error);
         // Opening a pipe or a device would wait for a writer, or read without end.
-        if (!S_ISREG(file.st_mode)) throw Exception("Cannot open file " + input.HostName + ": not a file");
+        if (!file.Regular) throw Exception("Cannot open file " + input.HostName + ": not a file");
     }
 }
 
@@ -253,16 +245,13 @@ std::string ListText(const TPakCommandLine& line, const TPackage& package, const
 std::unique_ptr<TStream> OpenArchiveOutput(const std::string& archive)
 {
     const std::filesystem::path found = HostPath(archive);
-    struct stat existing {};
-    const bool exists = ::stat(found.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return std::make_unique<TFileStream>(archive, fmCreate);
+    const TFileIdentity existing = IdentityOf(found);
+    if (existing.Exists && !existing.Regular) return std::make_unique<TFileStream>(archive, fmCreate);
     std::error_code error;
     const std::filesystem::path target =
-        exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
+        existing.Exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
     if (error) throw EHostCaused<EFCreateError>("Cannot create file " + archive, error.value());
-    const TFileHandle folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + archive, errno);
-    return std::make_unique<TPendingFile>(folder.Get(), target.parent_path(), target.filename().string(), archive);
+    return TPendingFile::Beside(target, archive);
 }
 
 void WriteArchive(const TPakCommandLine& line, const std::string& archivePath, const std::string& listText,
@@ -302,9 +291,12 @@ int CreateArchive(const TPakCommandLine& line, std::ostream& err)
     {
         // The trial's folder goes as soon as the files that lie there are packed.
         TSaverTrial trial;
-        tried = LayFiles(line, package, trial, package.MakesList, err);
+        if (line.Strict && !TSaverTrial::Loads())
+            throw Exception("--strict needs the saver's parts to load the pictures, which this build of corvessa-pak "
+                            "does not do; make the show with the Linux build");
+        tried = LayFiles(line, package, trial, package.MakesList && TSaverTrial::Loads(), err);
         if (package.MakesList && tried.Files.empty()) throw Exception(line.ShowDir + " holds no picture the saver shows");
-        if (!package.MakesList) TryTheList(package, trial, tried, err);
+        if (!package.MakesList && TSaverTrial::Loads()) TryTheList(package, trial, tried, err);
         if (line.Strict && tried.Refused > 0)
             throw Exception(std::to_string(tried.Refused) + (tried.Refused == 1 ? " picture" : " pictures") +
                             " the saver cannot show; nothing written (--strict)");

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <vector>
 
 #include "platform/core/Exception.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FilePaths.h"
 #include "platform/files/HostPath.h"
+#include "tools/corvessa-pak/ConfinedPlace.h"
 #include "tools/corvessa-pak/ErrorReport.h"
 #include "tools/corvessa-pak/FileHandle.h"
 #include "tools/corvessa-pak/PendingFile.h"
@@ -20,31 +20,6 @@ namespace corvessa_pak {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The reader's own message for a folder it cannot make.
-Exception DestinationError() { return Exception("Unable to create destination path"); }
-
-EFCreateError LinkError(const std::string& shown, const fs::path& link)
-{
-    return EFCreateError("Cannot create file " + shown + ": " + SystemPath(link) + " is a symbolic link");
-}
-
-// The components of a path below the destination, as the system's paths separate them;
-// those that name the folder itself drop out (".." never reaches here: see MemberLandsInside).
-std::vector<std::string> PathParts(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : path + "\\") {
-        if (c != '\\' && c != '/') {
-            part += c;
-            continue;
-        }
-        if (!part.empty() && part != ".") parts.push_back(part);
-        part.clear();
-    }
-    return parts;
-}
 
 // The entry of the folder at host that the saver's lookup finds for name: the name as
 // written, or one that differs from it in letter case alone.

@@ -47,6 +47,13 @@ TPendingFile::TPendingFile(int folder, const std::filesystem::path& hostFolder, 
     if (replaces) ::fchmod(FFile.Get(), existing.st_mode & 0777);
 }
 
+std::unique_ptr<TPendingFile> TPendingFile::Beside(const std::filesystem::path& target, const std::string& shown)
+{
+    const TFileHandle folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + shown, errno);
+    return std::make_unique<TPendingFile>(folder.Get(), target.parent_path(), target.filename().string(), shown);
+}
+
 TPendingFile::~TPendingFile()
 {
     if (!FPlaced) ::unlinkat(FFolder.Get(), FTempName.c_str(), 0);

@@ -5,6 +5,7 @@
 // which goes with the object unless it was placed.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     // where it has one.
     TPendingFile(int folder, const std::filesystem::path& hostFolder, const std::string& name,
                  const std::string& shown);
+    // The file target (a host path) by a temporary name in target's folder.
+    static std::unique_ptr<TPendingFile> Beside(const std::filesystem::path& target, const std::string& shown);
     ~TPendingFile() override;
     TPendingFile(const TPendingFile&) = delete;
     TPendingFile& operator=(const TPendingFile&) = delete;

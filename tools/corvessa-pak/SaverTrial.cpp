@@ -7,6 +7,7 @@
 #include "platform/files/FilePaths.h"
 #include "platform/files/HostPath.h"
 #include "shell/SaverForm.h"
+#include "tools/corvessa-pak/SaverSession.h"
 #include "tools/corvessa-pak/ShowCheck.h"
 
 namespace corvessa_pak {
@@ -23,30 +24,40 @@ fs::path MadeCacheFolder()
 
 }  // namespace
 
-// No archive: the session's program has none beside it, and the cache folder starts empty.
-TSaverTrial::TSaverTrial() : FSession(fs::path(), {1024, 768}), FCache(MadeCacheFolder()), FChecker(FSession, {}) {}
+struct TSaverTrial::TParts {
+    // No archive: the session's program has none beside it, and the cache folder starts empty.
+    TSaverSession Session{fs::path(), {1024, 768}};
+    fs::path Cache = MadeCacheFolder();  // host path of the cache folder
+    TSlideChecker Checker{Session, {}};
+};
+
+TSaverTrial::TSaverTrial() : FParts(std::make_unique<TParts>()) {}
+
+TSaverTrial::~TSaverTrial() = default;
+
+bool TSaverTrial::Loads() { return true; }
 
 void TSaverTrial::Link(const std::string& name, const fs::path& file)
 {
     std::error_code error;
-    fs::create_symlink(fs::absolute(file), FCache / name, error);
-    if (error) throw Exception("Cannot create file " + (FCache / name).string() + ": " + error.message());
-    NoteHostEntryCreated(FCache / name);
+    fs::create_symlink(fs::absolute(file), FParts->Cache / name, error);
+    if (error) throw Exception("Cannot create file " + (FParts->Cache / name).string() + ": " + error.message());
+    NoteHostEntryCreated(FParts->Cache / name);
 }
 
 void TSaverTrial::Write(const std::string& name, const std::string& bytes)
 {
-    std::ofstream out(FCache / name, std::ios::binary);
+    std::ofstream out(FParts->Cache / name, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw Exception("Cannot create file " + (FCache / name).string());
-    NoteHostEntryCreated(FCache / name);
+    if (!out) throw Exception("Cannot create file " + (FParts->Cache / name).string());
+    NoteHostEntryCreated(FParts->Cache / name);
 }
 
-fs::path TSaverTrial::HostFile(const std::string& name) const { return FCache / name; }
+fs::path TSaverTrial::HostFile(const std::string& name) const { return FParts->Cache / name; }
 
-TSlideReport TSaverTrial::Try(const std::string& name) { return FChecker.Check(CacheFolder + name); }
+TSlideReport TSaverTrial::Try(const std::string& name) { return FParts->Checker.Check(CacheFolder + name); }
 
-TCheckReport TSaverTrial::TryList(TProgressBar& bar) { return CheckUnpackedShow(FSession, {}, bar); }
+TCheckReport TSaverTrial::TryList(TProgressBar& bar) { return CheckUnpackedShow(FParts->Session, {}, bar); }
 
 }  // namespace corvessa_pak

@@ -5,9 +5,9 @@
 // left out. Runs a TSaverSession: one trial at a time, made before any thread that reads
 // the environment starts.
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "tools/corvessa-pak/SaverSession.h"
 #include "tools/corvessa-pak/SlideChecker.h"
 
 namespace corvessa_pak {
@@ -17,6 +17,14 @@ class TProgressBar;
 class TSaverTrial {
 public:
     TSaverTrial();
+    ~TSaverTrial();
+    TSaverTrial(const TSaverTrial&) = delete;
+    TSaverTrial& operator=(const TSaverTrial&) = delete;
+
+    // Whether this build loads pictures with the saver's parts. The Windows build does not:
+    // there the saver's cache folder is the real c:\sstemp\, which a trial would empty, so
+    // files are only laid where they can be packed from, and Try and TryList are not called.
+    static bool Loads();
 
     // Lays file (a host path) in the cache folder as name, without copying it.
     void Link(const std::string& name, const std::filesystem::path& file);
@@ -31,9 +39,8 @@ public:
     TCheckReport TryList(TProgressBar& bar);
 
 private:
-    TSaverSession FSession;
-    std::filesystem::path FCache;  // host path of the cache folder
-    TSlideChecker FChecker;
+    struct TParts;
+    std::unique_ptr<TParts> FParts;
 };
 
 }  // namespace corvessa_pak

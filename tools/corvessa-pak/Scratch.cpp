@@ -1,13 +1,8 @@
 #include "tools/corvessa-pak/Scratch.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <map>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace corvessa_pak {
 
@@ -28,9 +23,11 @@ TMarks& Marks()
     return *marks;
 }
 
+}  // namespace
+
 // Another thread of the tool may still be writing into a folder while it goes; what it adds
 // after the folder was read makes the removal fail, and the next round takes it.
-void RemoveMarked()
+void RemoveMarkedScratch()
 {
     TMarks& marks = Marks();
     const std::lock_guard guard(marks.Lock);
@@ -39,37 +36,6 @@ void RemoveMarked()
         for (int round = 0; round < 10 && fs::symlink_status(path, error).type() != fs::file_type::not_found; ++round)
             fs::remove_all(path, error);
     }
-}
-
-[[noreturn]] void EndBy(int number)
-{
-    std::signal(number, SIG_DFL);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, number);
-    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-    raise(number);
-    _exit(128 + number);  // not reached: the signal's own action ends the process
-}
-
-}  // namespace
-
-void RemoveScratchOnSignals()
-{
-    sigset_t taken;
-    sigemptyset(&taken);
-    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction current {};
-        if (sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&taken, number);
-    }
-    pthread_sigmask(SIG_BLOCK, &taken, nullptr);
-    std::thread([taken] {
-        int number = 0;
-        while (sigwait(&taken, &number) != 0) {
-        }
-        RemoveMarked();
-        EndBy(number);
-    }).detach();
 }
 
 TScratchMark::TScratchMark(const fs::path& path)

@@ -14,6 +14,8 @@
 namespace corvessa_pak {
 
 void RemoveScratchOnSignals();
+// Removes whatever is marked now; what the signals' handling runs before the tool ends.
+void RemoveMarkedScratch();
 
 class TScratchMark {
 public:

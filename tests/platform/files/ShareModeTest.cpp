@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/files/FileStream.h"
+#include "platform/files/HostReason.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +31,14 @@ class ShareModes : public testing::Test {
 protected:
     ShareModes() { WriteHostFile(Host(), "keep"); }
     fs::path Host() const { return drives.Root() / "c" / "shared.dat"; }
+    // A refusal says the file is busy, as the host does of a file in use.
     static bool Opens(uint16_t mode)
     {
         try {
             TFileStream stream(SharedFile, mode);
             return true;
-        } catch (const EFileStreamError&) {
+        } catch (const EFileStreamError& e) {
+            EXPECT_EQ(HostErrorOf(e), EBUSY) << e.Message();
             return false;
         }
     }

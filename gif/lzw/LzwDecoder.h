@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstdint>
 
-class TStream;
+#include "gif/lzw/ByteSource.h"
 
-namespace GIFImage {
+namespace lzw {
 
 // The coder state and its three inner steps. Codes come from the source's sub-blocks as
 // one bit stream, whatever the sub-blocks' lengths.
@@ -23,7 +23,7 @@ public:
                                               // cannot be expanded (see NextPixel)
 
     // minimumCodeSize must be 11 or less. Reads the first sub-block.
-    TLzwDecoder(TStream& source, int minimumCodeSize);
+    TLzwDecoder(TByteSource& source, int minimumCodeSize);
     TLzwDecoder(const TLzwDecoder&) = delete;
     TLzwDecoder& operator=(const TLzwDecoder&) = delete;
 
@@ -51,8 +51,8 @@ public:
     // The quick way for the common case, with nothing pending: reads codes and writes their
     // strings straight to out as 8-bit indices, while they fit in room bytes, and returns
     // how many bytes it wrote. Strings go eight bytes a store where the stores stay inside
-    // the room, so the bytes of out past those written must be zero on entry, as rows not
-    // yet filled are: they are left zero. It stops when room is used up (held = NoCode), at
+    // the room (nothing is ever written at out + room or past it), so the bytes of out past
+    // those written must be zero on entry, as rows not yet filled are: they are left zero. It stops when room is used up (held = NoCode), at
     // the end of the data (held = EndOfData), or at a code read that Expand must take (held = that
     // code): a string longer than the room left, clear and end codes, and everything after
     // damaged codes (a first code that is no literal, a code past NextCode) up to the next
@@ -104,7 +104,7 @@ private:
     void SkipToTerminator();
     void Push(uint16_t value) { *--FStackTop = value; }
 
-    TStream& FSource;
+    TByteSource& FSource;
     const int32_t FMinimumCodeSize;
     int32_t FClearCode;
     int32_t FEndCode;
@@ -125,6 +125,13 @@ private:
     // The same strings in pieces of eight for DecodeRun: an entry's last (length - 1) % 8 + 1
     // indices, first in the lowest byte and zeros above, and the entry holding the rest, whose
     // length is a multiple of eight. Only kept exact while FRegular; outside it, not read.
+    //
+    // For example, an entry E for the ten indices 1 2 ... 10 has FTail[E] = 0x0A09 (its last
+    // two) and FHead[E] = H, the entry for 1 ... 8, whose FTail[H] = 0x0807060504030201.
+    // DecodeRun stores FTail[E] eight bytes wide at out + 8 (9, 10 and six zeros), then
+    // FTail[H] at out + 0: two stores for ten indices. Adding 11 to E gives an entry whose
+    // tail is 0x0B0A09 and whose head is H again; adding to H (eight used) starts a new tail
+    // with the one index and makes H the head.
     uint64_t FTail[TableSize];
     uint16_t FHead[TableSize];
     // Grows downwards, so the string of one code lies in output order at [FStackTop, end).
@@ -142,4 +149,4 @@ private:
     bool FEndOfData = false;
 };
 
-}  // namespace GIFImage
+}  // namespace lzw

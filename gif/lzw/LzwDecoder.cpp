@@ -1,12 +1,10 @@
-#include "gif/LzwDecoder.h"
+#include "gif/lzw/LzwDecoder.h"
 
 #include <cstring>
 
-#include "platform/files/Stream.h"
+namespace lzw {
 
-namespace GIFImage {
-
-TLzwDecoder::TLzwDecoder(TStream& source, int minimumCodeSize)
+TLzwDecoder::TLzwDecoder(TByteSource& source, int minimumCodeSize)
     : FSource(source),
       FMinimumCodeSize(minimumCodeSize),
       FClearCode(1 << minimumCodeSize),
@@ -260,4 +258,4 @@ int32_t TLzwDecoder::DecodeRun(uint8_t* out, int32_t room, int32_t& held)
     return static_cast<int32_t>(cursor - out);
 }
 
-}  // namespace GIFImage
+}  // namespace lzw

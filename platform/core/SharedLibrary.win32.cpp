@@ -1,0 +1,48 @@
+#include "platform/core/SharedLibrary.h"
+
+#include <windows.h>
+
+#include "platform/core/Exception.h"
+
+// The Windows build links the system's own DLLs as usual; a library loaded on first use comes
+// through LoadLibrary, the failure named as dlerror names it: the file, then the reason.
+
+namespace {
+std::string SystemMessage(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+}  // namespace
+
+TSharedLibrary::TSharedLibrary(std::string what, std::vector<std::string> fileNames)
+    : FWhat(std::move(what)), FFileNames(std::move(fileNames))
+{
+}
+
+void* TSharedLibrary::Handle()
+{
+    std::call_once(FLoaded, [this] {
+        for (const std::string& name : FFileNames) {
+            FHandle = reinterpret_cast<void*>(LoadLibraryA(name.c_str()));
+            if (FHandle) return;
+            if (FFailure.empty()) FFailure = name + ": " + SystemMessage(GetLastError());
+        }
+    });
+    if (!FHandle) throw EOutOfResources("cannot load " + FWhat + " (" + FFailure + ")");
+    return FHandle;
+}
+
+void* TSharedLibrary::Symbol(const char* name)
+{
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(Handle()), name));
+    if (!symbol) throw EOutOfResources("cannot load " + FWhat + " (" + name + " is missing from it)");
+    return symbol;
+}
