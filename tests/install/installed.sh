@@ -52,6 +52,7 @@ check_tree() {
   local expected actual
   expected="$(printf '%s\n' bin/corvessa bin/corvessa-gif bin/corvessa-pak libexec/corvessa/corvessa \
     libexec/corvessa/corvessa.pak share/corvessa/corvessa.pak \
+    share/doc/corvessa/changelog.gz share/doc/corvessa/copyright \
     share/man/man1/corvessa.1.gz share/man/man1/corvessa-gif.1.gz share/man/man1/corvessa-pak.1.gz | sort)"
   actual="$(cd "$usr" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)"
   [ "$expected" = "$actual" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"
