@@ -4,6 +4,7 @@
 #   libexec/corvessa/corvessa.pak          a link to the demo show
 #   share/corvessa/corvessa.pak            the demo show, made from samples/
 #   share/man/man1/*.1.gz                  the manual pages of docs/man/
+#   share/doc/corvessa/copyright           the licence, and changelog.gz, as Debian keeps them
 # The saver reads the archive named after its own file (links resolved) in that file's
 # folder. bin/ is for programs only, so the saver's real file lives in a folder of its own
 # where its show can lie beside it, and the show itself stays with the other shared data.
@@ -78,3 +79,16 @@ add_custom_target(corvessa_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
+
+# The licence and the changelog of the package (a native one: its version has no Debian
+# revision, so the changelog is changelog.gz).
+set(changelog ${CMAKE_BINARY_DIR}/share/doc/corvessa/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/docs/debian/changelog.in ${changelog} @ONLY)
+add_custom_command(OUTPUT ${changelog}.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${changelog} > ${changelog}.gz
+  DEPENDS ${changelog}
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(corvessa_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/copyright ${changelog}.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvessa)

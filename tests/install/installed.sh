@@ -5,6 +5,8 @@
 #   man-pages   each page renders without a warning and has the sections a reader looks for
 #   programs    the installed corvessa-pak reads the installed demo show, and the installed
 #               saver, started through bin/, finds that show beside its real file
+#   package     the Debian package CPack makes of the build carries the licence and the
+#               changelog, and lintian finds no error in it (its warnings are printed)
 set -euo pipefail
 case_name=$1 cmake=$2 build=$3 samples=$4
 
@@ -50,6 +52,7 @@ check_tree() {
   local expected actual
   expected="$(printf '%s\n' bin/corvessa bin/corvessa-gif bin/corvessa-pak libexec/corvessa/corvessa \
     libexec/corvessa/corvessa.pak share/corvessa/corvessa.pak \
+    share/doc/corvessa/changelog.gz share/doc/corvessa/copyright \
     share/man/man1/corvessa.1.gz share/man/man1/corvessa-gif.1.gz share/man/man1/corvessa-pak.1.gz | sort)"
   actual="$(cd "$usr" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)"
   [ "$expected" = "$actual" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"
@@ -99,8 +102,32 @@ check_programs() {
   done
 }
 
+check_package() {
+  command -v lintian >/dev/null || { echo "lintian is not installed; passed over"; exit 0; }
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" -G DEB >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+  deb=$(ls "$scratch"/package/*.deb)
+  listing=$(dpkg-deb -c "$deb")
+  for doc in copyright changelog.gz; do
+    grep -q "/usr/share/doc/corvessa/$doc\$" <<<"$listing" || fail "the package has no /usr/share/doc/corvessa/$doc"
+  done
+  dpkg-deb -f "$deb" Description | grep -qi "animated GIF pictures" && fail "the description promises animated slides"
+  dpkg-deb -f "$deb" Maintainer Homepage | grep -q "example\." && fail "a placeholder address in the package"
+  lintian --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 || true
+  cat "$scratch/lintian.log"
+  # Without DEBEMAIL the maintainer is the builder's login on this host, which lintian takes
+  # for no address a mail reaches; that is the packager's to give, everything else is ours.
+  errors=$(grep "^E: " "$scratch/lintian.log" || true)
+  if [ -z "${DEBEMAIL:-}" ]; then
+    errors=$(grep -Ev "^E: corvessa: (bogus-mail-host|bogus-mail-host-in-debian-changelog|root-in-contact) " \
+      <<<"$errors" || true)
+  fi
+  [ -z "$errors" ] || fail "lintian finds errors: $errors"
+}
+
 case "$case_name" in
   tree) check_tree ;;
+  package) check_package ;;
   man-pages) check_man_pages ;;
   programs) check_programs ;;
   *) fail "unknown case $case_name" ;;

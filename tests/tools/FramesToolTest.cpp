@@ -172,3 +172,14 @@ TEST(FramesToolCommandLine, WrongArgumentsShowTheUsageWithStatusTwo)
         EXPECT_NE(err.find("corvessa-gif frames FILE DIR"), std::string::npos);
     }
 }
+
+TEST(FramesToolCommandLine, HelpPrintsTheUsageOnStandardOutputWithStatusZero)
+{
+    for (const char* help : {"--help", "-h"}) {
+        std::string out, err;
+        EXPECT_EQ(RunTool({help}, out, err), 0) << help;
+        EXPECT_NE(out.find("usage: corvessa-gif info FILE\n"), std::string::npos) << help;
+        EXPECT_NE(out.find("corvessa-gif frames FILE DIR"), std::string::npos) << help;
+        EXPECT_EQ(err, "") << help;
+    }
+}

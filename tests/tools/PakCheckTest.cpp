@@ -94,6 +94,9 @@ TEST_F(PakCheck, EverySlideIsReportedAsTheSaverMeetsIt)
               "     on 2560 x 1440: fits\n"
               "     on 3840 x 2160: too small to notice\n"
               "2  big.bmp: 2000 x 1200\n"
+              "     warning: the screen cuts it on 1366 x 768 (which shows 1366 x 688 whole) and 1920 x 1080 "
+              "(which shows 1920 x 1000 whole)\n"
+              "     warning: it covers the logo on 1366 x 768 and 1920 x 1080\n"
               "     on 1366 x 768: overhangs by 317 left, 317 right, 256 top, 176 bottom\n"
               "     on 1920 x 1080: overhangs by 40 left, 40 right, 100 top, 20 bottom\n"
               "     on 2560 x 1440: fits\n"
@@ -103,7 +106,8 @@ TEST_F(PakCheck, EverySlideIsReportedAsTheSaverMeetsIt)
               "     on 1920 x 1080: too small to notice\n"
               "     on 2560 x 1440: too small to notice\n"
               "     on 3840 x 2160: too small to notice\n"
-              "4  anim.gif: GIF 40 x 30, 3 frames, one pass 0.2 s, shown still at its first frame\n"
+              "4  anim.gif: GIF 40 x 30, 3 frames, one pass 0.2 s\n"
+              "     note: animated GIF: the saver shows its first frame\n"
               "     on 1366 x 768: too small to notice\n"
               "     on 1920 x 1080: too small to notice\n"
               "     on 2560 x 1440: too small to notice\n"
@@ -119,7 +123,7 @@ TEST_F(PakCheck, EverySlideIsReportedAsTheSaverMeetsIt)
               "\"Unknown picture file extension (.png)\"\n"
               "9  gone.bmp: error: missing; the show halts here: \"Cannot open file c:\\sstemp\\gone.bmp.\"\n"
               "unused members: spare.txt\n"
-              "3 errors, 1 warning\n");
+              "3 errors, 3 warnings\n");
 }
 
 // The messages come from the saver's own parts; the show itself puts up the same ones.
@@ -141,10 +145,10 @@ TEST_F(PakCheck, MessagesAreTheOnesTheShowPutsUp)
             // The show goes on without a word: only a warning.
             EXPECT_EQ(o.status, 0);
             EXPECT_NE(o.out.find("\"severity\": \"warning\""), std::string::npos) << o.out;
-            EXPECT_NE(o.out.find("\"message\": null}"), std::string::npos) << o.out;
+            EXPECT_NE(o.out.find("\"message\": null, \"warnings\""), std::string::npos) << o.out;
         } else {
             EXPECT_EQ(o.status, 1);
-            EXPECT_NE(o.out.find("\"message\": " + AsJson(shown) + "}"), std::string::npos) << shown << "\n" << o.out;
+            EXPECT_NE(o.out.find("\"message\": " + AsJson(shown) + ", \"warnings\""), std::string::npos) << shown << "\n" << o.out;
         }
     }
 }
@@ -198,7 +202,8 @@ TEST_F(PakCheck, AGifSlideIsReportedWithItsFramesAndAsShownStill)
     const std::string archive = Archive(
         {{"list.dat", SlideList(5, {"anim.gif"})}, {"anim.gif", SolidGif(40, 40, {{0xFF0000, 10}, {0x0000FF, 30}})}});
     const Outcome o = Check(archive);
-    EXPECT_NE(o.out.find("1  anim.gif: GIF 40 x 40, 2 frames, one pass 0.4 s, shown still at its first frame\n"),
+    EXPECT_NE(o.out.find("1  anim.gif: GIF 40 x 40, 2 frames, one pass 0.4 s\n"
+                         "     note: animated GIF: the saver shows its first frame\n"),
               std::string::npos)
         << o.out;
     InProcessShow show({200, 200}, archive);
@@ -271,23 +276,26 @@ TEST_F(PakCheck, JsonHoldsTheWholeReport)
                   "\", \"archiveError\": null, \"slideList\": {\"present\": true, \"error\": null, \"intervalMs\": 3000}, "
                   "\"showWarnings\": [], \"slides\": [\n"
                   "  {\"number\": 1, \"name\": \"a.bmp\", \"path\": \"c:\\\\sstemp\\\\a.bmp\", \"kind\": \"still\", "
-                  "\"found\": true, \"member\": \"a.bmp\", \"loads\": true, \"severity\": \"ok\", \"problem\": null, "
+                  "\"found\": true, \"member\": \"a.bmp\", \"loads\": true, \"severity\": \"warning\", \"problem\": null, "
                   "\"message\": null, \"width\": 1500, \"height\": 10, \"screens\": ["
                   "{\"width\": 1366, \"height\": 768, \"fit\": \"overhangs\", \"left\": 67, \"right\": 67, \"top\": 0, "
-                  "\"bottom\": 0}, "
+                  "\"bottom\": 0, \"coversLogo\": false}, "
                   "{\"width\": 1920, \"height\": 1080, \"fit\": \"fits\", \"left\": 0, \"right\": 0, \"top\": 0, "
-                  "\"bottom\": 0}, "
+                  "\"bottom\": 0, \"coversLogo\": false}, "
                   "{\"width\": 2560, \"height\": 1440, \"fit\": \"fits\", \"left\": 0, \"right\": 0, \"top\": 0, "
-                  "\"bottom\": 0}, "
+                  "\"bottom\": 0, \"coversLogo\": false}, "
                   "{\"width\": 3840, \"height\": 2160, \"fit\": \"fits\", \"left\": 0, \"right\": 0, \"top\": 0, "
-                  "\"bottom\": 0}]},\n"
+                  "\"bottom\": 0, \"coversLogo\": false}], "
+                  "\"warnings\": [\"the screen cuts it on 1366 x 768 (which shows 1366 x 688 whole)\"], \"notes\": []},\n"
                   "  {\"number\": 2, \"name\": \"Gone.gif\", \"path\": \"c:\\\\sstemp\\\\Gone.gif\", \"kind\": \"gif\", "
                   "\"found\": false, \"member\": null, \"loads\": false, \"severity\": \"warning\", \"problem\": "
-                  "\"missing; the show shows the logo alone for this slide\", \"message\": null},\n"
+                  "\"missing; the show shows the logo alone for this slide\", \"message\": null, \"warnings\": [], "
+                  "\"notes\": []},\n"
                   "  {\"number\": 3, \"name\": \"b\\u0001.jpg\", \"path\": \"c:\\\\sstemp\\\\b\\u0001.jpg\", \"kind\": "
                   "\"still\", \"found\": false, \"member\": null, \"loads\": false, \"severity\": \"error\", \"problem\": "
-                  "\"missing; the show halts here\", \"message\": \"Cannot open file c:\\\\sstemp\\\\b\\u0001.jpg.\"}\n"
-                  "], \"unused\": [\"spare\\u00e9.txt\"], \"errors\": 1, \"warnings\": 1}\n");
+                  "\"missing; the show halts here\", \"message\": \"Cannot open file c:\\\\sstemp\\\\b\\u0001.jpg.\", "
+                  "\"warnings\": [], \"notes\": []}\n"
+                  "], \"unused\": [\"spare\\u00e9.txt\"], \"errors\": 1, \"warnings\": 2}\n");
 }
 
 }  // namespace

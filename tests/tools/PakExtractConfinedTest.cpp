@@ -43,7 +43,7 @@ struct Case {
     std::string archive;
     std::function<void(const fs::path&)> setUp;  // makes the case's files in its folder
     std::vector<std::string> args;  // taken in the case's folder, which holds the archive as show.pak
-    std::string err;                // "{z}" stands for the case's folder in the system's form
+    std::string err;                // "{}" stands for the case's folder
     FolderTree added;               // what the command adds to the folder
 };
 
@@ -69,7 +69,7 @@ TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
              fs::create_symlink("../outside/victim.txt", at / "dest" / "LIST.DAT");
          },
          {"extract", "show.pak", "dest"},
-         "corvessa-pak: Cannot create file {z}\\dest\\list.dat: {z}\\dest\\LIST.DAT is a symbolic link\n", {}},
+         "corvessa-pak: Cannot create file {}/dest/LIST.DAT: {}/dest/LIST.DAT is a symbolic link\n", {}},
         {"a link to nothing named like a member", Show(),
          [](const fs::path& at) {
              fs::create_directories(at / "outside");
@@ -77,7 +77,7 @@ TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
              fs::create_symlink("../outside/new.jpg", at / "dest" / "a.jpg");
          },
          {"extract", "show.pak", "dest"},
-         "corvessa-pak: Cannot create file {z}\\dest\\a.jpg: {z}\\dest\\a.jpg is a symbolic link\n",
+         "corvessa-pak: Cannot create file {}/dest/a.jpg: {}/dest/a.jpg is a symbolic link\n",
          {{"dest/list.dat", list}}},
         {"with paths, a linked folder", Show(),
          [](const fs::path& at) {
@@ -86,7 +86,7 @@ TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
              fs::create_directory_symlink("../outside", at / "deep" / "slides");
          },
          {"extract", "show.pak", "deep", "--with-paths"},
-         "corvessa-pak: Cannot create file {z}\\deep\\slides\\a.jpg: {z}\\deep\\slides is a symbolic link\n",
+         "corvessa-pak: Cannot create file {}/deep/slides/a.jpg: {}/deep/slides is a symbolic link\n",
          {{"deep/list.dat", list}}},
         {"a member that fails leaves the file of its name as it was", DamagedShow(),
          [](const fs::path& at) { WriteHostFile(at / "dest" / "a.jpg", "the picture that was there"); },

@@ -116,6 +116,8 @@ TEST_F(PakPhotos, ThirdPartyPhotosInEveryOrientationComeOutLikeTheUprightOne)
     EXPECT_EQ(rectangle.height, 2);
 }
 
+// The box is what the screen shows whole: a 400 x 380 screen shows 400 x 300 of a slide that
+// stands 40 pixels above its middle.
 TEST_F(PakPhotos, LargerPicturesMeetTheBoxOnOneSideWithTheirProportionsKept)
 {
     const struct {
@@ -139,7 +141,7 @@ TEST_F(PakPhotos, LargerPicturesMeetTheBoxOnOneSideWithTheirProportionsKept)
         else
             Put("pics/" + c.name, WithExifOrientation(EncodeJpeg(picture, 90, 2), c.orientation, false));
     }
-    const Outcome o = PackAndUnpack("pics", {"--fit", "400x300"});
+    const Outcome o = PackAndUnpack("pics", {"--fit", "400x380"});
     ASSERT_EQ(o.status, 0) << o.err;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +178,7 @@ TEST_F(PakPhotos, BitmapsAndIconsAreMadeSmallerInTheirOwnFormatAsTheShowDrawsThe
 {
     Put("pics/a.ico", ico_builder::IcoFile({ico_builder::Plain24(256, 256, 0x20A040)}));
     Put("pics/b.bmp", SolidBmp(300, 150, 0xC08020));
-    const Outcome o = PackAndUnpack("pics", {"--fit", "100x80"});
+    const Outcome o = PackAndUnpack("pics", {"--fit", "100x160"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     const Outcome checked = tool.Run({"check", P("show.pak"), "--json"});
@@ -203,36 +205,40 @@ TEST_F(PakPhotos, AJpegWrittenAgainKeepsItsColourProfile)
     const std::string profile = SrgbProfile();
     ASSERT_GT(profile.size(), 128u);
     Put("pics/a.jpg", WithIccProfile(EncodeJpeg(Quarters(800, 600), 90, 2), profile));
-    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x300"}).status, 0);
+    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x380"}).status, 0);
     const std::string packed = Unpacked("a.jpg");
     EXPECT_EQ(DecodeJpeg(packed).width, 400);
     EXPECT_NE(packed.find(profile), std::string::npos);
 }
 
-TEST_F(PakPhotos, AJpegCutShortOrNotAJpegGoesInAsItIsWithAWarning)
+// A JPEG cut short still loads in the saver (its missing part grey), so it goes in as it is;
+// one that is no JPEG would halt the show, so it is left out with the saver's message.
+TEST_F(PakPhotos, AJpegCutShortGoesInAsItIsWithAWarningAndNotAJpegIsLeftOut)
 {
     const std::string whole = EncodeJpeg(Noise(800, 600, 3), 90, 2);
     Put("pics/a.jpg", whole.substr(0, whole.size() / 2));
     Put("pics/b.jpg", "GIF89a, not a JPEG");
-    const Outcome o = PackAndUnpack("pics", {"--fit", "400x300"});
+    const Outcome o = PackAndUnpack("pics", {"--fit", "400x380"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1),
-              "corvessa-pak: warning: a.jpg goes in as it is (its data ends before the picture does); corvessa-pak "
-              "check tells what the show will do\n");
-    EXPECT_NE(o.err.find("corvessa-pak: warning: b.jpg goes in as it is (TurboJPEG cannot read it: "), std::string::npos)
+              "corvessa-pak: warning: a.jpg goes in as it is (its data ends before the picture does)\n");
+    EXPECT_NE(o.err.find("corvessa-pak: warning: leaving out b.jpg: the saver would halt the show on it, saying "
+                         "\"JPEG error #"),
+              std::string::npos)
         << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
-    for (const char* name : {"a.jpg", "b.jpg"}) EXPECT_EQ(Unpacked(name), ReadHostFile(work.Path() / "pics" / name));
+    EXPECT_EQ(Unpacked("a.jpg"), ReadHostFile(work.Path() / "pics" / "a.jpg"));
+    EXPECT_FALSE(fs::exists(work.Path() / "out" / "b.jpg"));
 }
 
 TEST_F(PakPhotos, QualityDecidesHowJpegsAreWrittenAgain)
 {
     Put("pics/a.jpg", EncodeJpeg(Quarters(800, 600), 95, 0));
-    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x300", "--quality", "30"}).status, 0);
+    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x380", "--quality", "30"}).status, 0);
     const size_t low = Unpacked("a.jpg").size();
-    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x300"}).status, 0);
+    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x380"}).status, 0);
     const size_t usual = Unpacked("a.jpg").size();
-    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x300", "--quality", "100"}).status, 0);
+    ASSERT_EQ(PackAndUnpack("pics", {"--fit", "400x380", "--quality", "100"}).status, 0);
     const size_t best = Unpacked("a.jpg").size();
     EXPECT_LT(low, usual);
     EXPECT_LT(usual, best);
@@ -244,10 +250,10 @@ TEST_F(PakPhotos, PicturesThatFitGoInByteForByteAndGifsAreOnlyWarnedAbout)
     Put("pics/b.bmp", SolidBmp(300, 200, 0x112233));
     Put("pics/c.gif", SolidGif(500, 100, {{0xFF0000, 10}, {0x00FF00, 10}}));
     Put("pics/d.gif", SolidGif(40, 30, {{0xFF0000, 10}}));
-    const Outcome o = PackAndUnpack("pics", {"--fit", "400x300"});
+    const Outcome o = PackAndUnpack("pics", {"--fit", "400x380"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "corvessa-pak: warning: c.gif is a GIF of 500x100, larger than the screen of 400x300; GIFs are "
-                     "packed as they are, as an animation is not made again\n");
+    EXPECT_EQ(o.err, "corvessa-pak: warning: c.gif is a GIF of 500x100, more than the 400x300 that a screen of 400x380 "
+                     "shows whole; GIFs are packed as they are, as an animation is not made again\n");
     for (const char* name : {"a.jpg", "b.bmp", "c.gif", "d.gif"})
         EXPECT_EQ(Unpacked(name), ReadHostFile(work.Path() / "pics" / name)) << name;
 }
@@ -263,7 +269,7 @@ TEST_F(PakPhotos, TheArchiveIsTheSameWhateverTheNumberOfJobs)
     std::string first;
     for (const char* jobs : {"1", "2", "5"}) {
         SCOPED_TRACE(jobs);
-        const Outcome o = tool.Run({"create", "--show", P("pics"), P("show.pak"), "--fit", "320x240", "--jobs", jobs});
+        const Outcome o = tool.Run({"create", "--show", P("pics"), P("show.pak"), "--fit", "320x320", "--jobs", jobs});
         ASSERT_EQ(o.status, 0) << o.err;
         const std::string archive = ReadHostFile(work.Path() / "show.pak");
         if (first.empty())
@@ -292,13 +298,14 @@ TEST_F(PakPhotos, MetafilesAreDrawnSmallerThroughTheirHeadersWhereTheirDrawingFo
     };
     Put("pics/c.emf", Emf(screen, halves(2000, 1000, 1000)));
     Put("pics/d.emf", Emf(screen, Then({EmfSetMapMode(3)}, halves(52917, 26458, -26458))));
-    const Outcome o = PackAndUnpack("pics", {"--fit", "640x480"});
+    const Outcome o = PackAndUnpack("pics", {"--fit", "640x560"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "corvessa-pak: warning: b.wmf is 900x700, larger than 640x480, but cannot be made smaller: a "
-                     "WMF without a placeable header takes its size from its drawing; make it smaller where it was "
-                     "drawn; packed as it is\n"
-                     "corvessa-pak: warning: d.emf is 2000x1000, larger than 640x480, but cannot be made smaller: its "
-                     "drawing is placed in physical units that a smaller header does not change; packed as it is\n");
+    EXPECT_EQ(o.err, "corvessa-pak: warning: b.wmf is 900x700, more than the 640x480 that a screen of 640x560 shows "
+                     "whole, but cannot be made smaller: a WMF without a placeable header takes its size from its "
+                     "drawing; make it smaller where it was drawn; packed as it is\n"
+                     "corvessa-pak: warning: d.emf is 2000x1000, more than the 640x480 that a screen of 640x560 shows "
+                     "whole, but cannot be made smaller: its drawing is placed in physical units that a smaller header "
+                     "does not change; packed as it is\n");
     const Outcome checked = tool.Run({"check", P("show.pak"), "--json"});
     ASSERT_EQ(checked.status, 0) << checked.err;
     for (const char* name : {"a.wmf", "c.emf"})
@@ -331,13 +338,16 @@ TEST_F(PakPhotos, WithoutFitLargeAndTurnedPicturesAreWarnedAboutWithTheCommandTh
     const Outcome o = PackAndUnpack("pics", {});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err,
-              "corvessa-pak: warning: big.jpg is 2000x1000, larger than screens of 1366x768 and 1920x1080\n"
+              "corvessa-pak: warning: big.jpg is 2000x1000, more than screens of 1366x768 and 1920x1080 show whole\n"
+              "corvessa-pak: warning: leaving out not really.jpg: the saver would halt the show on it, saying \"JPEG "
+              "error #53.\"\n"
+              "corvessa-pak: warning: ok.jpg is 1366x768, more than screens of 1366x768 show whole\n"
               "corvessa-pak: warning: side.jpg lies on its side: turn 90° anticlockwise (its EXIF orientation); the "
               "saver shows it as stored\n"
-              "corvessa-pak: warning: wide.bmp is 1400x10, larger than screens of 1366x768\n"
+              "corvessa-pak: warning: wide.bmp is 1400x10, more than screens of 1366x768 show whole\n"
               "corvessa-pak: warning: to make the pictures fit the screen and stand upright: corvessa-pak create --show " +
                   P("pics") + " " + P("show.pak") + " --fit 1920x1080\n");
-    for (const char* name : {"big.jpg", "side.jpg", "ok.jpg", "wide.bmp", "not really.jpg"})
+    for (const char* name : {"big.jpg", "side.jpg", "ok.jpg", "wide.bmp"})
         EXPECT_EQ(Unpacked(name), ReadHostFile(work.Path() / "pics" / name)) << name;
 }
 
@@ -369,9 +379,10 @@ TEST_F(PakPhotos, FitOptionMistakes)
     } cases[] = {
         {{"--fit", "0x100"}, "--fit needs a size such as 1920x1080, each side from 1 to 16384"},
         {{"--fit", "1920"}, "--fit needs a size such as 1920x1080, each side from 1 to 16384"},
-        {{"--quality", "90"}, "--quality needs --fit"},
-        {{"--fit", "10x10", "--quality", "0"}, "--quality needs a number from 1 to 100"},
-        {{"--fit", "10x10", "--quality=101"}, "--quality needs a number from 1 to 100"},
+        {{"--fit", "100x80"}, "--fit needs a screen more than 80 pixels high: slides stand 40 pixels above the "
+                              "middle, so a screen shows them whole only within its height less 80"},
+        {{"--fit", "10x100", "--quality", "0"}, "--quality needs a number from 1 to 100"},
+        {{"--quality=101"}, "--quality needs a number from 1 to 100"},
         {{"--jobs", "0"}, "--jobs needs a number from 1 to 256"},
     };
     for (const auto& c : cases) {
@@ -381,7 +392,9 @@ TEST_F(PakPhotos, FitOptionMistakes)
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, "corvessa-pak: " + c.message + see) << c.args[0];
     }
-    EXPECT_EQ(tool.Run({"create", P("x.pak"), P("pics/a.bmp"), "--fit", "10x10"}).err, "corvessa-pak: --fit needs --show" + see);
+    EXPECT_EQ(tool.Run({"create", P("x.pak"), P("pics/a.bmp"), "--fit", "10x100"}).err, "corvessa-pak: --fit needs --show" + see);
+    EXPECT_EQ(tool.Run({"create", P("x.pak"), P("pics/a.bmp"), "--quality", "90"}).err,
+              "corvessa-pak: --quality needs --show" + see);
     EXPECT_FALSE(fs::exists(work.Path() / "x.pak"));
 }
 

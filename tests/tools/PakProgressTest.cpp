@@ -111,7 +111,10 @@ TEST_F(PakProgress, EveryLongCommandDrawsTheSameBarOnATerminalAndNothingElsewher
         std::vector<std::pair<std::string, int>> runs;
         std::vector<std::string> names;  // the names the bars go through, in order
     } cases[] = {
-        {{"create", "--show", P("pics"), P("show.pak")}, {{"Adding", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
+        // Each picture is made ready and loaded as the saver would before anything is packed.
+        {{"create", "--show", P("pics"), P("show.pak")},
+         {{"Preparing", 3}, {"Adding", 4}},
+         {"a.bmp", "b.gif", "c.bmp", "list.dat", "a.bmp", "b.gif", "c.bmp"}},
         {{"extract", P("show.pak"), P("out")}, {{"Extracting", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
         {{"test", P("show.pak")}, {{"Extracting", 4}}, {"list.dat", "a.bmp", "b.gif", "c.bmp"}},
         {{"check", P("show.pak")},

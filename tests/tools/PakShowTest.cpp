@@ -51,8 +51,10 @@ protected:
 TEST_F(PakShow, PicturesGoInNameOrderAndEverythingElseIsLeftOutWithAWarning)
 {
     for (const char* name : {"10.jpg", "2.jpg", "a.Gif", "B9.BMP", "b10.jpg", "c.JPEG", "d.wmf", "e.EMF", "icon.ico",
-                             "notes.txt", "x.png", "f:g.jpg", "cr\r.jpg"})
-        Put(std::string("pics/") + name, name);
+                             "notes.txt", "x.png", "f:g.jpg", "cr\r.jpg"}) {
+        const std::string sample = tools_test::SampleOfKind(name);
+        Put(std::string("pics/") + name, sample.empty() ? name : sample);
+    }
     fs::create_directories(work.Path() / "pics" / "sub.jpg");
     const Outcome o = Run({"create", "--show", P("pics"), P("show.pak")});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -62,20 +64,22 @@ TEST_F(PakShow, PicturesGoInNameOrderAndEverythingElseIsLeftOutWithAWarning)
               "corvessa-pak: warning: leaving out f:g.jpg: the slide list cannot name it: the saver takes only what "
               "follows a \"\\\" or \":\"\n"
               "corvessa-pak: warning: leaving out notes.txt: not a kind of picture the saver shows\n"
-              "corvessa-pak: warning: leaving out sub.jpg: not a file\n"
-              "corvessa-pak: warning: leaving out x.png: not a kind of picture the saver shows\n");
+              "corvessa-pak: warning: leaving out sub.jpg: skipped a folder (use --recursive)\n"
+              "corvessa-pak: warning: leaving out x.png: libvips cannot read it: VipsForeignLoad: buffer is not in a "
+              "known format\n");
     const std::vector<std::string> order{"2.jpg", "10.jpg", "a.Gif", "B9.BMP", "b10.jpg", "c.JPEG", "d.wmf", "e.EMF",
                                          "icon.ico"};
     std::vector<std::string> members{"list.dat"};
     members.insert(members.end(), order.begin(), order.end());
     EXPECT_EQ(MemberNames(P("show.pak")), members);
     EXPECT_EQ(ListIn(P("show.pak")), tools_test::SlideList(7, order));
-    for (const std::string& name : order) EXPECT_EQ(ReadHostFile(work.Path() / "out" / name), name);
+    for (const std::string& name : order)
+        EXPECT_EQ(ReadHostFile(work.Path() / "out" / name), ReadHostFile(work.Path() / "pics" / name)) << name;
 }
 
 TEST_F(PakShow, TheIntervalIsTheSaversOwnUnlessGiven)
 {
-    Put("pics/a.bmp");
+    Put("pics/a.bmp", tools_test::SolidBmp(8, 8, 0x123456));
     const struct {
         std::vector<std::string> options;
         int seconds;
@@ -101,8 +105,8 @@ TEST_F(PakShow, AFolderWithItsOwnListIsPackedWithItAsItIs)
 {
     const std::string own = "3\r\nb.bmp\r\na.bmp\r\n\x1a trailing words";
     Put("pics/List.DAT", own);
-    Put("pics/a.bmp", "A");
-    Put("pics/b.bmp", "B");
+    Put("pics/a.bmp", tools_test::SolidBmp(8, 8, 0xAA0000));
+    Put("pics/b.bmp", tools_test::SolidBmp(8, 8, 0x0000BB));
     const Outcome o = Run({"create", "--show", P("pics"), P("show.pak")});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "corvessa-pak: warning: packing " + P("pics/List.DAT") +

@@ -11,6 +11,7 @@
 
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/tools/PakToolRunner.h"
+#include "tests/tools/ShowFixtures.h"
 #include "tests/support/TestSupport.h"
 
 using namespace archive_test;
@@ -76,8 +77,11 @@ std::vector<fs::path> Pictures(const fs::path& into)
         }
     }
     WriteHostFile(into / "empty.dat", "");
-    WriteHostFile(into / "list.dat", "7\r\nmonkey.jpg\r\n");
+    // The list names a slide that loads: create warns of one that would halt the show.
+    WriteHostFile(into / "card.bmp", tools_test::SolidBmp(8, 8, 0x336699));
+    WriteHostFile(into / "list.dat", "7\r\ncard.bmp\r\n");
     WriteHostFile(into / std::string(255, 'n'), "longest name");
+    files.push_back(into / "card.bmp");
     files.push_back(into / "empty.dat");
     files.push_back(into / "list.dat");
     files.push_back(into / std::string(255, 'n'));
@@ -267,7 +271,7 @@ TEST_F(PakTool, OutputShowsControlCharactersEscaped)
     fs::create_directories(work.Path() / "out" / "esc\x1b[31m.txt");
     const Outcome blocked = Run({"extract", P("odd.pak"), P("out")});
     EXPECT_EQ(blocked.err,
-              "corvessa-pak: Cannot create file " + work.SystemPath() + "\\out\\esc\\x1b[31m.txt: is a directory\n");
+              "corvessa-pak: Cannot create file " + P("out/esc\\x1b[31m.txt") + ": is a directory\n");
 
     WriteHostFile(work.Path() / "a" / "dup\x1b.jpg", "1");
     WriteHostFile(work.Path() / "b" / "dup\x1b.jpg", "2");
@@ -297,7 +301,7 @@ TEST_F(PakTool, WriteFailuresAddTheSystemsReason)
     const Outcome readOnly = tool.RunLimited({"extract", P("w.pak"), P("ro")}, WithoutOverridingPermissions);
     if (readOnly.status == 125) GTEST_SKIP() << "cannot take the permission override from a privileged child";
     EXPECT_EQ(readOnly.status, 1);
-    EXPECT_EQ(readOnly.err, "corvessa-pak: Cannot create file " + work.SystemPath() + "\\ro\\a.txt: permission denied\n");
+    EXPECT_EQ(readOnly.err, "corvessa-pak: Cannot create file " + P("ro/a.txt") + ": permission denied\n");
 }
 
 TEST_F(PakTool, CreateRefusesWhatTheFormatCannotHold)

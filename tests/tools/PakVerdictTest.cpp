@@ -15,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
+#include "tests/tools/ShowFixtures.h"
 
 using archive_test::ArchiveBuilder;
 using archive_test::Outcome;
@@ -100,7 +101,7 @@ TEST_F(PakVerdict, EachVerdictIsTrue)
          {"create", "x.pak", "folder.jpg"}, 1, "", "corvessa-pak: Cannot open file {}/folder.jpg: not a file\n"},
         {"create --show: a link loop is left out",
          [](const fs::path& at) {
-             WriteHostFile(at / "pics" / "a.bmp", "picture");
+             WriteHostFile(at / "pics" / "a.bmp", tools_test::SolidBmp(4, 4, 0x00FF00));
              fs::create_symlink("l2.jpg", at / "pics" / "l1.jpg");
              fs::create_symlink("l1.jpg", at / "pics" / "l2.jpg");
          },

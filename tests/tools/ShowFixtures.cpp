@@ -41,6 +41,19 @@ std::string SolidGif(int width, int height, const std::vector<std::pair<uint32_t
     return std::string(bytes.begin(), bytes.end());
 }
 
+std::string SampleOfKind(const std::string& name)
+{
+    std::string extension = std::filesystem::path(name).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::pair<const char*, const char*> samples[] = {
+        {".jpg", "valley.jpg"}, {".jpeg", "valley.jpg"}, {".gif", "bounce.gif"},  {".bmp", "colours.bmp"},
+        {".ico", "frame.ico"},  {".wmf", "sailboat.wmf"}, {".emf", "shapes.emf"},
+    };
+    for (const auto& [kind, sample] : samples)
+        if (extension == kind) return testing_support::ReadHostFile(std::filesystem::path(CORVESSA_SAMPLES_DIR) / sample);
+    return "";
+}
+
 std::string SlideList(int seconds, const std::vector<std::string>& lines)
 {
     std::string text = std::to_string(seconds) + "\r\n";

@@ -20,6 +20,9 @@ namespace tools_test {
 std::string SolidBmp(int width, int height, uint32_t colour);
 // A GIF whose frames each fill the picture with one colour, shown for a delay in 1/100 s.
 std::string SolidGif(int width, int height, const std::vector<std::pair<uint32_t, int>>& frames);
+// A picture the saver loads, of the kind name's extension says (jpg, jpeg, gif, bmp, ico,
+// wmf or emf, letter case aside): one of the demo show's pictures.
+std::string SampleOfKind(const std::string& name);
 // The slide list: the interval, then the lines, each ended by CR LF.
 std::string SlideList(int seconds, const std::vector<std::string>& lines);
 

@@ -15,9 +15,8 @@ namespace corvessa_gif {
 
 namespace {
 
-int Usage(std::ostream& err)
-{
-    err << "usage: corvessa-gif info FILE\n"
+const char* const UsageText =
+           "usage: corvessa-gif info FILE\n"
            "       corvessa-gif dump FILE DIR\n"
            "       corvessa-gif frames FILE DIR\n"
            "       corvessa-gif play FILE [--stretch | --ratio | --center | --tile] [--speed N] [--loop]\n"
@@ -39,7 +38,12 @@ int Usage(std::ostream& err)
            "            --loop      play for ever, whatever the file's loop count says\n"
            "            --size WxH  a window of W x H pixels (default: the picture's size)\n"
            "            --trace     print \"step FRAME MILLISECONDS\" on stderr for each frame shown\n"
+           "       corvessa-gif --help\n"
            "FILE and DIR are paths of this system.\n";
+
+int Usage(std::ostream& err)
+{
+    err << UsageText;
     return 2;
 }
 
@@ -85,6 +89,11 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out)
 int RunGifCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const std::string command = args.empty() ? "" : args[0];
+    // Asked for, the usage is the answer rather than a complaint.
+    if (command == "--help" || command == "-h") {
+        out << UsageText;
+        return 0;
+    }
     try {
         if (command == "play") {
             const auto options = ParsePlayOptions({args.begin() + 1, args.end()});

@@ -67,7 +67,7 @@ void WriteSlideText(const TSlideReport& slide, std::ostream& out)
     out << slide.Number << "  " << TerminalText(slide.Name);
     if (slide.Found && slide.Member != slide.Name) out << " (found as " << TerminalText(slide.Member) << ")";
     out << ": ";
-    if (slide.Severity != TSeverity::Ok) {
+    if (!slide.Problem.empty()) {
         out << SeverityName(slide.Severity) << ": " << slide.Problem;
         if (!slide.Message.empty()) out << ": \"" << TerminalText(slide.Message) << "\"";
         out << '\n';
@@ -75,13 +75,20 @@ void WriteSlideText(const TSlideReport& slide, std::ostream& out)
     }
     out << (slide.Gif ? "GIF " : "") << SizeText(slide.Size);
     if (slide.Gif) out << ", " << Plural(slide.Frames, "frame", "frames") << ", one pass " << Seconds(slide.PassMs);
-    // The saver's GIF part is set not to animate.
-    if (slide.Gif && slide.Frames > 1) out << ", shown still at its first frame";
     out << '\n';
+    for (const std::string& warning : slide.Warnings) out << "     warning: " << warning << '\n';
+    for (const std::string& note : slide.Notes) out << "     note: " << note << '\n';
     if (slide.Orientation && *slide.Orientation != TOrientation::Normal)
         out << "     lies " << OrientationText(*slide.Orientation)
             << " (its EXIF orientation); the saver shows it as stored\n";
     for (const TScreenFit& fit : slide.Screens) out << "     " << FitText(fit) << '\n';
+}
+
+void WriteJsonList(const std::vector<std::string>& items, std::ostream& out)
+{
+    out << "[";
+    for (size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << JsonString(items[i]);
+    out << "]";
 }
 
 void WriteSlideJson(const TSlideReport& slide, std::ostream& out)
@@ -103,18 +110,16 @@ void WriteSlideJson(const TSlideReport& slide, std::ostream& out)
             const TScreenFit& fit = slide.Screens[i];
             out << (i ? ", " : "") << "{\"width\": " << fit.Screen.cx << ", \"height\": " << fit.Screen.cy
                 << ", \"fit\": \"" << FitName(fit.Fit) << "\", \"left\": " << fit.Left << ", \"right\": " << fit.Right
-                << ", \"top\": " << fit.Top << ", \"bottom\": " << fit.Bottom << "}";
+                << ", \"top\": " << fit.Top << ", \"bottom\": " << fit.Bottom
+                << ", \"coversLogo\": " << (fit.CoversLogo ? "true" : "false") << "}";
         }
         out << "]";
     }
+    out << ", \"warnings\": ";
+    WriteJsonList(slide.Warnings, out);
+    out << ", \"notes\": ";
+    WriteJsonList(slide.Notes, out);
     out << "}";
-}
-
-void WriteJsonList(const std::vector<std::string>& items, std::ostream& out)
-{
-    out << "[";
-    for (size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << JsonString(items[i]);
-    out << "]";
 }
 
 }  // namespace
@@ -129,7 +134,9 @@ int TCheckReport::Errors() const
 int TCheckReport::Warnings() const
 {
     int warnings = static_cast<int>(ShowWarnings.size());
-    for (const TSlideReport& slide : Slides) warnings += slide.Severity == TSeverity::Warning;
+    for (const TSlideReport& slide : Slides)
+        warnings += static_cast<int>(slide.Warnings.size()) +
+                    (slide.Severity == TSeverity::Warning && !slide.Problem.empty() ? 1 : 0);
     return warnings;
 }
 

@@ -24,17 +24,20 @@ struct TSlideReport {
     std::string Member;  // the unpacked file the saver's lookup finds, when found
     bool Loads = false;
     TSeverity Severity = TSeverity::Ok;
-    std::string Problem;  // for people: what goes wrong, empty when nothing does
+    std::string Problem;  // for people: what goes wrong loading it, empty when nothing does
     std::string Message;  // the saver's message box text, empty when it shows none
     TSize Size;           // as placed, when it loads
     std::optional<TOrientation> Orientation;  // JPEG slides that load: their EXIF orientation
     int Frames = 0;       // GIF slides
     int64_t PassMs = 0;   // GIF slides: one pass through the frames
     std::vector<TScreenFit> Screens;
+    // For people, on a slide that loads: the screens that cut it, the logo it covers.
+    std::vector<std::string> Warnings;
+    std::vector<std::string> Notes;  // what the author may not expect, though nothing is wrong
 };
 
 struct TCheckReport {
-    std::string Archive;       // as given
+    std::string Archive;       // as given, a path of this system
     std::string ArchiveError;  // the reader's message when the show would end at once
     bool ListPresent = false;
     std::string ListError;     // the saver's message when the slide list fails

@@ -7,6 +7,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
+#include "tools/corvessa-pak/CodePageText.h"
 
 namespace corvessa_pak {
 
@@ -27,8 +28,6 @@ std::string FittedName(TCanvas& canvas, const std::string& text, int width)
 {
     if (canvas.TextWidth(text) <= width) return text;
     for (size_t keep = text.size() - 1; keep > 0; --keep) {
-        // A cut inside a UTF-8 character would show a broken one.
-        if ((static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) continue;
         const std::string shown = text.substr(0, keep) + "...";
         if (canvas.TextWidth(shown) <= width) return shown;
     }
@@ -84,7 +83,7 @@ std::unique_ptr<TBitmap> TContactSheet::Compose() const
             canvas.FillRect(thumb);
         }
         canvas.Brush()->SetStyle(bsClear);
-        const std::string name = FittedName(canvas, cell.Name, FThumb.cx);
+        const std::string name = FittedName(canvas, CodePage1252Text(cell.Name), FThumb.cx);
         canvas.TextOut(left + (FThumb.cx - canvas.TextWidth(name)) / 2, top + FThumb.cy + (LabelHeight - canvas.TextHeight(name)) / 2, name);
         canvas.Brush()->SetStyle(bsSolid);
     }

@@ -12,6 +12,12 @@ namespace corvessa_pak {
 
 std::string ErrorReport(const std::exception& error);
 
+// message with the paths in the system's form that the platform's files put into their
+// messages ("Cannot open file z:\home\ann\x.jpg") given as this system's paths
+// ("/home/ann/x.jpg"): such a path runs from its drive letter to the end of the message or
+// to the first ": " after it.
+std::string HostPathsIn(const std::string& message);
+
 // The host's reason for an error number as it reads after a colon: "no space left on device".
 std::string SystemReason(int error);
 

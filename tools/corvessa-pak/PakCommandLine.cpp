@@ -1,10 +1,13 @@
 #include "tools/corvessa-pak/PakCommandLine.h"
 
+#include <charconv>
 #include <map>
 
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
+#include "shell/SlidePlacement.h"
 #include "tools/corvessa-pak/ContactSheet.h"
+#include "tools/corvessa-pak/ForeignPictures.h"
 
 namespace corvessa_pak {
 
@@ -13,7 +16,7 @@ namespace {
 // Operand counts: the least and the most (-1: no limit).
 const std::map<std::string, std::pair<int, int>> Commands = {
     {"create", {1, -1}}, {"list", {1, 1}},  {"extract", {2, 2}}, {"test", {1, 1}},
-    {"check", {1, 1}},   {"render", {1, 1}}, {"help", {0, 0}},
+    {"check", {1, 1}},   {"render", {1, 1}}, {"install", {1, 1}}, {"uninstall", {1, 1}}, {"help", {0, 0}},
 };
 
 // Renders beyond this would not fit the picture budget of the saver's own window anyway.
@@ -48,11 +51,21 @@ TSize ParseSize(const std::string& option, const std::string& value)
     return {*width, *height};
 }
 
+uint64_t ParseSeed(const std::string& value)
+{
+    uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size())
+        Usage("--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX));
+    return seed;
+}
+
 void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i,
                  bool& qualityGiven)
 {
-    auto allowedFor = [&](const char* command) {
-        if (line.Command != command) Usage(option.substr(0, option.find('=')) + " does not apply to " + line.Command);
+    auto allowedFor = [&](const char* command, const char* other = nullptr) {
+        if (line.Command != command && (!other || line.Command != other))
+            Usage(option.substr(0, option.find('=')) + " does not apply to " + line.Command);
     };
     if (IsOption(option, "--level")) {
         allowedFor("create");
@@ -79,6 +92,27 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
     } else if (IsOption(option, "--fit")) {
         allowedFor("create");
         line.Fit = ParseSize("--fit", OptionValue(option, "--fit", args, i));
+        if (line.Fit->cy <= 2 * SlideLift)
+            Usage("--fit needs a screen more than " + std::to_string(2 * SlideLift) +
+                  " pixels high: slides stand " + std::to_string(SlideLift) +
+                  " pixels above the middle, so a screen shows them whole only within its height less " +
+                  std::to_string(2 * SlideLift));
+    } else if (option == "--recursive") {
+        allowedFor("create");
+        line.Recursive = true;
+    } else if (option == "--shuffle") {
+        allowedFor("create");
+        line.Shuffle = true;
+    } else if (IsOption(option, "--seed")) {
+        allowedFor("create");
+        line.Seed = ParseSeed(OptionValue(option, "--seed", args, i));
+    } else if (option == "--strict") {
+        allowedFor("create");
+        line.Strict = true;
+    } else if (IsOption(option, "--name")) {
+        allowedFor("install");
+        line.Name = OptionValue(option, "--name", args, i);
+        if (line.Name.empty()) Usage("--name needs a name");
     } else if (IsOption(option, "--quality")) {
         allowedFor("create");
         const auto quality = TryStrToInt(OptionValue(option, "--quality", args, i));
@@ -100,7 +134,7 @@ void ApplyOption(TPakCommandLine& line, const std::string& option, const std::ve
         allowedFor("check");
         line.Json = true;
     } else if (IsOption(option, "--screen")) {
-        allowedFor("render");
+        allowedFor("render", "check");
         line.Screen = ParseSize("--screen", OptionValue(option, "--screen", args, i));
     } else if (IsOption(option, "--out")) {
         allowedFor("render");
@@ -128,6 +162,7 @@ void CheckOperandCount(const TPakCommandLine& line, std::pair<int, int> range)
 TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
 {
     TPakCommandLine line;
+    line.Arguments = args;
     if (args.empty()) Usage("no command given");
     line.Command = args[0] == "--help" || args[0] == "-h" ? "help" : args[0];
     const auto command = Commands.find(line.Command);
@@ -154,7 +189,10 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
     if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
     if (line.Fit && line.ShowDir.empty()) Usage("--fit needs --show");
     if (line.Jobs != 0 && line.ShowDir.empty()) Usage("--jobs needs --show");
-    if (qualityGiven && !line.Fit) Usage("--quality needs --fit");
+    if (qualityGiven && line.ShowDir.empty()) Usage("--quality needs --show");
+    if (line.Recursive && line.ShowDir.empty()) Usage("--recursive needs --show");
+    if (line.Shuffle && line.ShowDir.empty()) Usage("--shuffle needs --show");
+    if (line.Seed && !line.Shuffle) Usage("--seed needs --shuffle");
     if (line.Command == "render" && (line.Screen.cx == 0 || line.OutDir.empty()))
         Usage("render needs --screen WxH and --out DIR");
     CheckOperandCount(line, command->second);
@@ -164,10 +202,15 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
 std::string PakHelpText()
 {
     const std::string thumb = std::to_string(TContactSheet::ThumbWidth);
+    std::string whyNone;
+    std::string formats;
+    const std::vector<std::string> read = TForeignFormats().ReadHere(&whyNone);
+    for (size_t i = 0; i < read.size(); ++i) formats += (i == 0 ? "" : i + 1 == read.size() ? " and " : ", ") + read[i];
+    if (read.empty()) formats = whyNone.empty() ? "none" : "none, " + whyNone;
     return "usage: corvessa-pak COMMAND ...\n"
            "Makes and inspects the .pak picture archives that the Corvessa screen saver shows.\n"
            "\n"
-           "  corvessa-pak create ARCHIVE FILE... [--level N | --store] [--plain-list]\n"
+           "  corvessa-pak create ARCHIVE FILE... [--strict] [--level N | --store] [--plain-list]\n"
            "      Write ARCHIVE with each FILE as a member named by its base name.\n"
            "      --level N     zlib level for the members, 0 (none) to 9 (best); default 6\n"
            "      --store       keep the members uncompressed\n"
@@ -177,34 +220,57 @@ std::string PakHelpText()
            "      and not ARCHIVE itself under another name or through a link. ARCHIVE is\n"
            "      written under a temporary name beside the file it leads to and takes that\n"
            "      file's place once complete, so a failure leaves what was there as it was.\n"
+           "      When a FILE is the slide list, list.dat, every slide it names is first loaded\n"
+           "      by the saver's own parts; each that would fail gets a warning with the\n"
+           "      saver's message, and the files go in as given. --strict makes any such\n"
+           "      warning an error (status 1) with nothing written.\n"
            "\n"
-           "  corvessa-pak create --show DIR ARCHIVE [--fit WxH [--quality Q]] [--interval SECONDS]\n"
-           "                      [--jobs N] [--level N | --store] [--plain-list]\n"
+           "  corvessa-pak create --show DIR ARCHIVE [--fit WxH] [--quality Q] [--interval SECONDS]\n"
+           "                      [--recursive] [--shuffle [--seed N]] [--strict] [--jobs N]\n"
+           "                      [--level N | --store] [--plain-list]\n"
            "      Make a show of the pictures in DIR: every file the saver can show (JPEG,\n"
            "      BMP, ICO, WMF, EMF and GIF, by the extensions jpg, jpeg, bmp, ico, wmf, emf\n"
-           "      and gif in any letter case), in the order of their names (letter case\n"
-           "      aside, numbers by value: 2.jpg before 10.jpg), with a list.dat naming them.\n"
-           "      Each slide stays SECONDS (1 to " + std::to_string(MaxIntervalSeconds) + "; default " +
-           std::to_string(DefaultIntervalSeconds) + ", the saver's own).\n"
-           "      Every other file is left out with a warning naming it. A DIR with its own\n"
-           "      list.dat is packed with that list as it is; --interval is then refused.\n"
-           "      --fit WxH     make every JPEG, BMP, ICO, placeable WMF and EMF larger than W x H\n"
-           "                    smaller, to fit inside it with its proportions kept (Lanczos\n"
-           "                    resampling), and stand every JPEG upright by its EXIF\n"
-           "                    orientation (without loss where the picture's size allows);\n"
-           "                    the written JPEGs' orientation says normal. JPEGs made\n"
-           "                    smaller are written again at quality Q (1 to 100, default 90)\n"
-           "                    with 4:2:0 colour, keeping their colour profile; BMPs become\n"
-           "                    24-bit BMPs and icons one opaque 32-bit image, as shown on\n"
-           "                    black; metafiles keep their records and draw smaller through\n"
-           "                    their headers (an EMF only where its drawing follows).\n"
+           "      and gif in any letter case), and every PNG, WebP, TIFF, HEIC/HEIF and AVIF\n"
+           "      picture that this system's libvips reads (here: " + formats + "),\n"
+           "      made into a JPEG at quality Q (1 to 100, default 90), upright, any\n"
+           "      transparency laid on black, named after the original with .jpg. They go in\n"
+           "      the order of their names (letter case aside, numbers by value: 2.jpg before\n"
+           "      10.jpg), with a list.dat naming them. Each slide stays SECONDS (1 to " + std::to_string(MaxIntervalSeconds) + ";\n"
+           "      default " + std::to_string(DefaultIntervalSeconds) + ", the saver's own).\n"
+           "      Before it is packed, every picture is loaded by the saver's own parts, as\n"
+           "      check loads it: one the saver could not show is left out with a warning\n"
+           "      giving the saver's message. Every other file, and every folder, is left out\n"
+           "      with a warning naming it. Members never share a name, letter case aside:\n"
+           "      a name taken already gets \" (2)\", \" (3)\", ... before its extension.\n"
+           "      A DIR with its own list.dat is packed with that list as it is, its files\n"
+           "      under their own names, each slide that would fail with a warning;\n"
+           "      --interval, --recursive and --shuffle are then refused.\n"
+           "      --fit WxH     make every picture wholly visible on a W x H screen: the saver\n"
+           "                    stands slides 40 pixels above the middle, so a screen shows\n"
+           "                    W x (H - 80) of them whole. Every JPEG, BMP, ICO, placeable\n"
+           "                    WMF and EMF larger than that is made smaller to fit inside it,\n"
+           "                    its proportions kept (Lanczos resampling), and every JPEG\n"
+           "                    stands upright by its EXIF orientation (without loss where the\n"
+           "                    picture's size allows); the written JPEGs' orientation says\n"
+           "                    normal. JPEGs made smaller are written again at quality Q with\n"
+           "                    4:2:0 colour, keeping their colour profile; BMPs become 24-bit\n"
+           "                    BMPs and icons one opaque 32-bit image, as shown on black;\n"
+           "                    metafiles keep their records and draw smaller through their\n"
+           "                    headers (an EMF only where its drawing follows).\n"
            "                    Pictures that fit and stand upright go in byte for byte.\n"
            "                    GIFs, WMFs without the placeable header and EMFs drawn in\n"
            "                    physical units go in as they are, with a warning when they\n"
            "                    are larger.\n"
-           "      Without --fit every picture goes in as it is, with a warning for each one\n"
-           "      larger than a 1366x768 screen or lying on its side, and the command that\n"
+           "      Without --fit every picture goes in at its size, with a warning for each one\n"
+           "      that a 1366x768 screen cuts or that lies on its side, and the command that\n"
            "      makes them fit and stand upright.\n"
+           "      --recursive   take the pictures of DIR's folders too, in the order of their\n"
+           "                    paths; each is named after its folders and itself:\n"
+           "                    2023/Rome/a.jpg goes in as \"2023 - Rome - a.jpg\"\n"
+           "      --shuffle     write the slide list in a random order; --seed N (0 to\n"
+           "                    " + std::to_string(UINT64_MAX) + ") gives the same order each time\n"
+           "      --strict      a picture the saver could not show is an error (status 1),\n"
+           "                    and nothing is written\n"
            "      --jobs N      pictures worked on at once (default: one per processor); the\n"
            "                    archive is the same whatever N is\n"
            "\n"
@@ -228,16 +294,18 @@ std::string PakHelpText()
            "      aside, are an error: the later would overwrite the earlier in the saver's\n"
            "      cache.\n"
            "\n"
-           "  corvessa-pak check ARCHIVE [--json]\n"
+           "  corvessa-pak check ARCHIVE [--screen WxH] [--json]\n"
            "      Go through the show as the saver will: unpack it into a temporary cache\n"
            "      folder, read its list.dat, and load every slide with the saver's own parts.\n"
            "      Per slide: found or missing (letter case aside, as the saver looks), its\n"
            "      size or the exact message the saver would show, how it sits on screens of\n"
-           "      1366x768, 1920x1080, 2560x1440 and 3840x2160 (centred, 40 pixels above the\n"
-           "      middle): fits, overhangs (by how much on which side), or too small to notice\n"
-           "      (under an eighth of the screen both ways); for a GIF its frames and one pass\n"
-           "      at full speed (each frame at least 50 ms), though the saver shows its GIF\n"
-           "      slides still, at their first frame; for a JPEG lying on its side or\n"
+           "      1366x768, 1920x1080, 2560x1440 and 3840x2160, or on the one --screen gives\n"
+           "      (centred, 40 pixels above the middle): fits, overhangs (by how much on which\n"
+           "      side), or too small to notice (under an eighth of the screen both ways);\n"
+           "      a warning for each slide that one of those screens cuts and for each that\n"
+           "      covers the logo, naming the screens; for a GIF its frames and one pass at\n"
+           "      full speed (each frame at least 50 ms), and for an animated one the note\n"
+           "      that the saver shows its first frame; for a JPEG lying on its side or\n"
            "      mirrored by its EXIF orientation, how it lies. Then the members no slide uses.\n"
            "      Exit status 1 when the show would end or halt: the archive cannot be\n"
            "      unpacked, list.dat is missing or unreadable, or loading a slide raises the\n"
@@ -260,7 +328,7 @@ std::string PakHelpText()
            "          \"rotate-90\", \"transverse\" or \"rotate-270\"), and screens [{width,\n"
            "          height, fit (\"fits\",\n"
            "          \"overhangs\" or \"small\"), left, right, top, bottom (pixels beyond\n"
-           "          each edge)}]}].\n"
+           "          each edge), coversLogo}], warnings [string], notes [string]}].\n"
            "      Strings hold names as they are; bytes that are not UTF-8 appear as \\u00XX.\n"
            "\n"
            "  corvessa-pak render ARCHIVE --screen WxH --out DIR\n"
@@ -271,6 +339,19 @@ std::string PakHelpText()
            "      slide that cannot be put up, and the render stops there with status 1 (its\n"
            "      cell on the contact sheet is red). GIF slides show their first frame, as in\n"
            "      the show. Each file written is printed with its slide's name.\n"
+           "\n"
+           "  corvessa-pak install ARCHIVE [--name NAME]\n"
+           "      Make the show a screen saver of its own, named NAME (default: ARCHIVE's\n"
+           "      name without .pak): a copy of the saver named NAME beside a copy of the\n"
+           "      show, NAME.pak, in $XDG_DATA_HOME/corvessa/shows/ (~/.local/share/...),\n"
+           "      added to XScreenSaver's list in ~/.xscreensaver, with its description for\n"
+           "      XScreenSaver's settings in /usr/share/xscreensaver/config/NAME.xml where\n"
+           "      the user may write there (the lines that lay it are printed otherwise).\n"
+           "      Prints the lines that run it with xss-lock and xautolock. Run again, it\n"
+           "      changes nothing that is the same already.\n"
+           "\n"
+           "  corvessa-pak uninstall NAME\n"
+           "      Take away what install laid for NAME.\n"
            "\n"
            "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
            "when the system refused a read or write, its reason follows the message. Warnings\n"

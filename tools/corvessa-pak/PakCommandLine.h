@@ -18,19 +18,25 @@ constexpr uint32_t DefaultIntervalSeconds = 7;
 constexpr uint32_t MaxIntervalSeconds = 4294967;
 
 struct TPakCommandLine {
-    std::string Command;  // create, list, extract, test, check, render or help
+    std::string Command;  // create, list, extract, test, check, render, install, uninstall or help
+    std::vector<std::string> Arguments;  // as given, the command's name first
     std::vector<std::string> Operands;
     TWriterOptions Writer;
     bool WithPaths = false;
     bool CheckCRC = false;
     std::string ShowDir;            // create --show
     uint32_t IntervalSeconds = 0;   // create --show --interval; 0 when not given
-    std::optional<TSize> Fit;       // create --show --fit
-    int Quality = 90;               // create --show --fit --quality
+    std::optional<TSize> Fit;       // create --show --fit: the screen's size
+    int Quality = 90;               // create --show --quality
     unsigned Jobs = 0;              // create --show --jobs; 0 when not given: one per core
+    bool Recursive = false;         // create --show --recursive
+    bool Shuffle = false;           // create --show --shuffle
+    std::optional<uint64_t> Seed;   // create --show --shuffle --seed
+    bool Strict = false;            // create --strict
     bool Json = false;              // check --json
-    TSize Screen;                   // render --screen
+    TSize Screen;                   // render --screen, check --screen (0 x 0: not given)
     std::string OutDir;             // render --out
+    std::string Name;               // install --name
 };
 
 // Raises Exception with a short explanation when the line does not make sense.

@@ -37,6 +37,16 @@ TTurboJpegApi LoadTurboJpeg()
     return api;
 }
 
+THeifApi LoadHeif()
+{
+    static TSharedLibrary library("libheif", {"libheif.so.1", "libheif.so"});
+    THeifApi api;
+#define CORVESSA_PHOTO_FUNCTION(name) api.name = library.Function<decltype(api.name)>("heif_" #name);
+    CORVESSA_HEIF_FUNCTIONS(CORVESSA_PHOTO_FUNCTION)
+#undef CORVESSA_PHOTO_FUNCTION
+    return api;
+}
+
 }  // namespace
 
 // A load that failed raises again at every call; loading is safe from the worker threads.
@@ -55,6 +65,12 @@ const TExifApi& Exif()
 const TTurboJpegApi& TurboJpeg()
 {
     static const TTurboJpegApi api = LoadTurboJpeg();
+    return api;
+}
+
+const THeifApi& Heif()
+{
+    static const THeifApi api = LoadHeif();
     return api;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The libraries that prepare photos (libvips scales and writes them, libexif reads how they
-// lie, TurboJPEG turns them without loss), loaded when the first photo needs them
-// (SharedLibrary.h): list, extract, test and check never load them.
+// The libraries that prepare photos (libvips scales, converts and writes them, libexif reads
+// how they lie, TurboJPEG turns them without loss, libheif says which HEIF pictures libvips
+// can read), loaded when the first photo needs them (SharedLibrary.h): list, extract and
+// test never load them.
 #include <libexif/exif-data.h>
+#include <libheif/heif.h>
 #include <turbojpeg.h>
 #include <vips/vips.h>
 
@@ -22,6 +24,10 @@
     F(vips_, image_get_width)           \
     F(vips_, image_get_height)          \
     F(vips_, image_get_bands)           \
+    F(vips_, image_hasalpha)            \
+    F(vips_, flatten)                   \
+    F(vips_, colourspace)               \
+    F(vips_, type_find)                 \
     F(g_, object_unref)                 \
     F(g_, free)                         \
     F(g_, log_set_handler)
@@ -42,6 +48,9 @@
     F(Destroy)                          \
     F(Free)
 
+#define CORVESSA_HEIF_FUNCTIONS(F) \
+    F(have_decoder_for_format)
+
 struct TVipsApi {
 #define CORVESSA_PHOTO_FUNCTION(prefix, name) decltype(&::prefix##name) name;
     CORVESSA_VIPS_FUNCTIONS(CORVESSA_PHOTO_FUNCTION)
@@ -60,6 +69,12 @@ struct TTurboJpegApi {
 #undef CORVESSA_PHOTO_FUNCTION
 };
 
+struct THeifApi {
+#define CORVESSA_PHOTO_FUNCTION(name) decltype(&::heif_##name) name;
+    CORVESSA_HEIF_FUNCTIONS(CORVESSA_PHOTO_FUNCTION)
+#undef CORVESSA_PHOTO_FUNCTION
+};
+
 namespace corvessa_pak {
 
 // The first call of each loads its library, and raises EOutOfResources "cannot load NAME
@@ -67,5 +82,6 @@ namespace corvessa_pak {
 const TVipsApi& Vips();
 const TExifApi& Exif();
 const TTurboJpegApi& TurboJpeg();
+const THeifApi& Heif();
 
 }  // namespace corvessa_pak

@@ -13,21 +13,6 @@ namespace corvessa_pak {
 
 namespace {
 
-// libvips keeps process-wide state; it is started once, on first use. Each picture is
-// worked on by one thread of ours, so libvips's own pool is kept to one thread per call,
-// and its cache of operations off: no picture is seen twice.
-void StartVips()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        if (Vips().init("corvessa-pak") != 0) throw Exception("Cannot start libvips");
-        // libvips's warnings about damaged data would only garble the tool's output.
-        Vips().log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-        Vips().concurrency_set(1);
-        Vips().cache_set_max(0);
-    });
-}
-
 struct TUnref {
     void operator()(VipsImage* image) const { Vips().object_unref(image); }
 };
@@ -46,7 +31,29 @@ struct TGFree {
     throw Exception(what + (reason.empty() ? "" : ": " + reason));
 }
 
+// The image an operation made, or Fail. made is read once the operation has set it.
+TImage Then(int status, VipsImage* const& made, const std::string& what)
+{
+    if (status != 0) Fail(what);
+    return TImage(made);
+}
+
 }  // namespace
+
+// libvips keeps process-wide state; it is started once, on first use. Each picture is
+// worked on by one thread of ours, so libvips's own pool is kept to one thread per call,
+// and its cache of operations off: no picture is seen twice.
+void StartVips()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (Vips().init("corvessa-pak") != 0) throw Exception("Cannot start libvips");
+        // libvips's warnings about damaged data would only garble the tool's output.
+        Vips().log_set_handler("VIPS", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        Vips().concurrency_set(1);
+        Vips().cache_set_max(0);
+    });
+}
 
 TSize FittedSize(TSize size, TSize box)
 {
@@ -73,6 +80,29 @@ std::string FitJpeg(const std::string& jpeg, TSize box, int quality)
     size_t length = 0;
     if (Vips().jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
                              nullptr) != 0)
+        Fail("libvips cannot write it as a JPEG");
+    const std::unique_ptr<void, TGFree> owned(bytes);
+    return std::string(static_cast<const char*>(bytes), length);
+}
+
+std::string ConvertToJpeg(const std::string& picture, std::optional<TSize> box, int quality)
+{
+    StartVips();
+    // Without a box the thumbnail keeps the size and only stands the picture upright.
+    const TSize limit = box ? *box : TSize{VIPS_MAX_COORD, VIPS_MAX_COORD};
+    VipsImage* made = nullptr;
+    TImage image = Then(Vips().thumbnail_buffer(const_cast<char*>(picture.data()), picture.size(), &made, limit.cx,
+                                                "height", limit.cy, "size", VIPS_SIZE_DOWN, nullptr),
+                        made, "libvips cannot read it");
+    if (Vips().image_hasalpha(image.get()))
+        image = Then(Vips().flatten(image.get(), &made, nullptr), made, "libvips cannot lay it on black");
+    // Grey, 16-bit or CMYK pictures become the 8-bit RGB that a JPEG holds.
+    image = Then(Vips().colourspace(image.get(), &made, VIPS_INTERPRETATION_sRGB, nullptr), made,
+                 "libvips cannot make its colours sRGB");
+    void* bytes = nullptr;
+    size_t length = 0;
+    if (Vips().jpegsave_buffer(image.get(), &bytes, &length, "Q", quality, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON,
+                               "strip", TRUE, nullptr) != 0)
         Fail("libvips cannot write it as a JPEG");
     const std::unique_ptr<void, TGFree> owned(bytes);
     return std::string(static_cast<const char*>(bytes), length);

@@ -31,4 +31,12 @@ std::string FitJpeg(const std::string&, TSize, int) { LeftOut(); }
 
 TRgbPixels FitPixels(const TRgbPixels&, TSize) { LeftOut(); }
 
+std::string ConvertToJpeg(const std::string&, std::optional<TSize>, int)
+{
+    throw Exception("cannot be made a JPEG here: the Windows build of corvessa-pak leaves that to the Linux one "
+                    "(libvips)");
+}
+
+void StartVips() { throw Exception("the Windows build of corvessa-pak has no libvips"); }
+
 }  // namespace corvessa_pak

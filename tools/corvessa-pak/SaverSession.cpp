@@ -39,7 +39,7 @@ TSaverSession::TDrivesVariable::~TDrivesVariable()
 }
 
 TSaverSession::TSaverSession(const fs::path& archive, TSize screen)
-    : FFolder("corvessa-pak-show-"), FDrives(FFolder.HostFolder() / "drives")
+    : FArchive(archive), FFolder("corvessa-pak-show-"), FDrives(FFolder.HostFolder() / "drives")
 {
     const fs::path program = FFolder.HostFolder() / "corvessa";
     // No archive given is no archive beside the program: the saver's reader says so itself.
@@ -70,6 +70,15 @@ std::string TSaverSession::BoxSince(size_t count) const
 {
     const auto& boxes = FBackend->MessageBoxes();
     return boxes.size() > count ? boxes.back().Text : std::string();
+}
+
+std::string TSaverSession::ShownPaths(const std::string& message) const
+{
+    const std::string inside = ArchivePathFor(ParamStr(0));
+    std::string shown = message;
+    for (size_t at = shown.find(inside); at != std::string::npos; at = shown.find(inside, at + FArchive.string().size()))
+        shown.replace(at, inside.size(), FArchive.string());
+    return shown;
 }
 
 }  // namespace corvessa_pak

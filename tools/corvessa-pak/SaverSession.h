@@ -30,6 +30,10 @@ public:
     // The text of the last message box shown since there were count boxes, or "".
     std::string BoxSince(size_t count) const;
     size_t BoxCount() const;
+    // message with the archive's place in the session, in the saver's form, given as the
+    // archive the session was made for, in this system's form: the reader's messages name
+    // the file it opened.
+    std::string ShownPaths(const std::string& message) const;
 
 private:
     // Points CORVESSA_DRIVES at a folder for the session's lifetime.
@@ -45,6 +49,7 @@ private:
         bool FHadPrevious = false;
     };
 
+    std::filesystem::path FArchive;
     TTempFolder FFolder;
     TDrivesVariable FDrives;
     THeadlessBackend* FBackend = nullptr;  // owned by the window system

@@ -27,4 +27,6 @@ size_t TSaverSession::BoxCount() const { return 0; }
 
 std::string TSaverSession::BoxSince(size_t) const { return {}; }
 
+std::string TSaverSession::ShownPaths(const std::string& message) const { return message; }
+
 }  // namespace corvessa_pak

@@ -22,4 +22,6 @@ TScreenFit FitOnScreen(TSize screen, TSize slide)
     return fit;
 }
 
+TSize WholeOn(TSize screen) { return {screen.cx, screen.cy - 2 * SlideLift}; }
+
 }  // namespace corvessa_pak

@@ -14,6 +14,9 @@ struct TScreenFit {
     TFit Fit = TFit::Fits;
     // Pixels of the slide beyond each edge of the screen; 0 where it stays inside.
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
+    // The slide lies over what shows of the logo (see LogoPlace.h); FitOnScreen leaves it
+    // false.
+    bool CoversLogo = false;
 };
 
 // The screens a show is commonly seen on, smallest first.
@@ -24,5 +27,9 @@ constexpr std::array<TSize, 4> CommonScreens{{{1366, 768}, {1920, 1080}, {2560, 
 constexpr int SmallFraction = 8;
 
 TScreenFit FitOnScreen(TSize screen, TSize slide);
+
+// The largest slide a screen shows whole: slides stand SlideLift pixels above its middle, so
+// W x (H - 2 x SlideLift).
+TSize WholeOn(TSize screen);
 
 }  // namespace corvessa_pak

@@ -5,108 +5,21 @@
 #include <optional>
 #include <set>
 
-#include "gif/GIFImage.h"
 #include "platform/core/Exception.h"
 #include "platform/core/StringList.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FilePaths.h"
-#include "platform/files/HostPath.h"
-#include "platform/files/MemoryStream.h"
-#include "platform/graphics/JPEGImage.h"
-#include "platform/graphics/Picture.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 #include "shell/SaverForm.h"
 #include "shell/SlideList.h"
 #include "tools/corvessa-pak/ProgressBar.h"
 #include "tools/corvessa-pak/SaverSession.h"
 #include "tools/corvessa-pak/ShowUnpack.h"
-#include "tools/corvessa-pak/SlideKinds.h"
+#include "tools/corvessa-pak/SlideChecker.h"
 
 namespace corvessa_pak {
 
 namespace {
-
-// The file the saver's lookup in the cache folder finds for a path there.
-std::string UnpackedName(const std::string& path) { return HostPath(path).filename().string(); }
-
-TOrientation OrientationOf(const std::string& path)
-{
-    TMemoryStream file;
-    file.LoadFromFile(path);
-    return ReadOrientation(std::string(file.Memory(), static_cast<size_t>(file.Size())));
-}
-
-class TSlideChecker {
-public:
-    explicit TSlideChecker(TSaverSession& session) : FSession(session), FGif(nullptr) {}
-
-    // The slide's number is left for the caller.
-    TSlideReport Check(const std::string& path)
-    {
-        TSlideReport slide;
-        slide.Path = path;
-        slide.Name = ExtractFileName(path);
-        slide.Gif = IsGifSlide(path);
-        slide.Found = FileExists(path);
-        if (slide.Found) slide.Member = UnpackedName(path);
-        const size_t boxes = FSession.BoxCount();
-        try {
-            Load(slide);
-        } catch (...) {
-            // As the show's message loop does with an error that leaves a slide step.
-            Application->HandleException(nullptr);
-            slide.Message = FSession.BoxSince(boxes);
-        }
-        Judge(slide);
-        if (slide.Loads)
-            for (const TSize screen : CommonScreens) slide.Screens.push_back(FitOnScreen(screen, slide.Size));
-        return slide;
-    }
-
-private:
-    void Load(TSlideReport& slide)
-    {
-        if (!slide.Gif) {
-            FStill.LoadFromFile(slide.Path);
-            slide.Loads = true;
-            slide.Size = {FStill.Width(), FStill.Height()};
-            if (dynamic_cast<const TJPEGImage*>(FStill.Graphic())) slide.Orientation = OrientationOf(slide.Path);
-            return;
-        }
-        slide.Loads = FGif.LoadFromFile(slide.Path);
-        if (!slide.Loads) return;
-        slide.Size = {FGif.ImageWidth(), FGif.ImageHeight()};
-        slide.Frames = FGif.FrameCount();
-        for (int32_t frame = 1; frame <= slide.Frames; ++frame) slide.PassMs += FGif.StepInterval(frame);
-    }
-
-    void Judge(TSlideReport& slide) const
-    {
-        if (slide.Loads) return;
-        // A damaged GIF leaves the GIF part empty, without a word: the logo shows alone for
-        // the slide's time. What a missing one leaves depends on the slides before it (see
-        // TellWhatMissingGifsShow). Anything raised halts the show, GIF or not.
-        if (slide.Gif && slide.Message.empty()) {
-            slide.Severity = TSeverity::Warning;
-            slide.Problem = slide.Found ? "does not load as a GIF; the show shows the logo alone for this slide" : "missing";
-            return;
-        }
-        slide.Severity = TSeverity::Error;
-        if (!slide.Gif && !FKinds.Shows(slide.Path))
-            slide.Problem = "not a kind of picture the saver shows";
-        else if (!slide.Found)
-            slide.Problem = "missing";
-        else
-            slide.Problem = "does not load";
-        slide.Problem += "; the show halts here";
-    }
-
-    TSaverSession& FSession;
-    TSlideKinds FKinds;
-    TPicture FStill;
-    GIFImage::TGIFImage FGif;
-};
 
 // What the GIF part holds after a slide: the picture of that slide, or null when it did
 // not load and emptied the part; nothing when it is no GIF slide found (a missing one leaves
@@ -168,23 +81,12 @@ std::vector<std::string> UnusedMembers(const std::vector<std::string>& members, 
 
 }  // namespace
 
-TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
+TCheckReport CheckUnpackedShow(TSaverSession& session, const std::vector<TSize>& screens, TProgressBar& bar)
 {
     TCheckReport report;
-    report.Archive = archive.string();
-    TSaverSession session(archive, {1024, 768});
-    std::vector<std::string> members;
-    try {
-        members = UnpackShow(bar);
-    } catch (const Exception& error) {
-        // The saver ends at once on any of these, without a word.
-        bar.Clear();
-        report.ArchiveError = error.Message();
-        return report;
-    }
     TStringList slides;
     ReadSlideList(session, report, slides);
-    TSlideChecker checker(session);
+    TSlideChecker checker(session, screens);
     // A picture the list names again is not loaded again: a long show may name a few
     // pictures many thousands of times.
     std::map<std::string, TSlideReport> checked;
@@ -206,6 +108,25 @@ TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar)
     }
     bar.Clear();
     TellWhatMissingGifsShow(report.Slides);
+    return report;
+}
+
+TCheckReport CheckShow(const std::filesystem::path& archive, TProgressBar& bar, const std::vector<TSize>& screens)
+{
+    TSaverSession session(archive, {1024, 768});
+    std::vector<std::string> members;
+    try {
+        members = UnpackShow(bar);
+    } catch (const Exception& error) {
+        // The saver ends at once on any of these, without a word.
+        bar.Clear();
+        TCheckReport report;
+        report.Archive = archive.string();
+        report.ArchiveError = session.ShownPaths(error.Message());
+        return report;
+    }
+    TCheckReport report = CheckUnpackedShow(session, screens, bar);
+    report.Archive = archive.string();
     report.Unused = UnusedMembers(members, report);
     return report;
 }

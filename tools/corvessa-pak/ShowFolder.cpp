@@ -1,6 +1,7 @@
 #include "tools/corvessa-pak/ShowFolder.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
@@ -8,6 +9,7 @@
 #include "shell/SlideList.h"
 #include "tools/corvessa-pak/ArchiveWriter.h"
 #include "tools/corvessa-pak/ErrorReport.h"
+#include "tools/corvessa-pak/ForeignPictures.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 
 namespace corvessa_pak {
@@ -64,44 +66,155 @@ bool ShowOrderBefore(const std::string& a, const std::string& b)
     return a < b;
 }
 
-TShowFolder ScanShowFolder(const fs::path& dir, const TSlideKinds& kinds)
+namespace {
+
+// A file of the folder found on the way, before it has a member name.
+struct TFound {
+    std::vector<std::string> Path;  // folders below the show's folder, then the file's name
+    fs::path File;
+    bool Convert = false;
+};
+
+bool PathBefore(const TFound& a, const TFound& b)
 {
-    std::error_code error;
-    fs::directory_iterator entries(dir, error);
-    if (error) throw Exception("Cannot read the folder " + dir.string() + ": " + error.message());
-    TShowFolder show;
-    for (const fs::directory_entry& entry : entries) {
+    return std::lexicographical_compare(a.Path.begin(), a.Path.end(), b.Path.begin(), b.Path.end(), ShowOrderBefore);
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i) text += (i ? separator : "") + parts[i];
+    return text;
+}
+
+class TFolderWalk {
+public:
+    TFolderWalk(const fs::path& root, const TSlideKinds& kinds, const TScanOptions& options, TShowFolder& show)
+        : FRoot(root), FKinds(kinds), FOptions(options), FShow(show)
+    {
+    }
+
+    void Walk(const std::vector<std::string>& below)
+    {
+        const fs::path dir = below.empty() ? FRoot : FRoot / Joined(below, "/");
+        std::error_code error;
+        fs::directory_iterator entries(dir, error);
+        if (error) {
+            if (below.empty()) throw Exception("Cannot read the folder " + dir.string() + ": " + error.message());
+            FShow.LeftOut.push_back(Joined(below, "/") + ": " + SystemReason(error.value()));
+            return;
+        }
+        for (const fs::directory_entry& entry : entries) Take(entry, below);
+    }
+
+    std::vector<TFound> Found;
+
+private:
+    void Take(const fs::directory_entry& entry, std::vector<std::string> path)
+    {
         const std::string name = entry.path().filename().string();
+        path.push_back(name);
         // An entry whose kind cannot be told (a link that goes round in a loop) is left out,
         // with the system's reason, like any other the show cannot take.
         std::error_code unreadable;
         const bool file = entry.is_regular_file(unreadable);
-        if (SameText(name, SlideListName()) && file) {
-            show.OwnList = name;
-            continue;
+        const bool folder = !file && !unreadable && entry.is_directory(unreadable);
+        if (path.size() == 1 && file && SameText(name, SlideListName())) {
+            FShow.OwnList = name;
+            return;
         }
         std::string reason;
-        if (unreadable)
+        if (unreadable) {
             reason = SystemReason(unreadable.value());
-        else if (!file)
+        } else if (folder) {
+            // A link to a folder could lead round to where it stands.
+            if (!FOptions.Recursive) reason = "skipped a folder (use --recursive)";
+            else if (entry.is_symlink(unreadable)) reason = "a link to a folder, not followed";
+            else return Walk(path);
+        } else if (!file) {
             reason = "not a file";
-        else if (!kinds.Shows(name))
+        } else if (FKinds.Shows(name)) {
+            Found.push_back({path, entry.path(), false});
+            return;
+        } else if (FOptions.Formats && FOptions.Formats->Claims(name)) {
+            reason = FOptions.Formats->WhyNotConverted(name);
+            if (reason.empty()) {
+                Found.push_back({path, entry.path(), true});
+                return;
+            }
+        } else {
             reason = "not a kind of picture the saver shows";
-        else
-            reason = ListCannotName(name);
+        }
+        FShow.LeftOut.push_back(Joined(path, "/") + ": " + reason);
+    }
+
+    const fs::path& FRoot;
+    const TSlideKinds& FKinds;
+    const TScanOptions& FOptions;
+    TShowFolder& FShow;
+};
+
+// name with " (n)" before its extension.
+std::string Numbered(const std::string& name, int n)
+{
+    const size_t dot = name.rfind('.');
+    const size_t at = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    return name.substr(0, at) + " (" + std::to_string(n) + ")" + name.substr(at);
+}
+
+std::string WishedName(const TFound& found)
+{
+    std::string name = found.Path.back();
+    if (found.Convert) name = fs::path(name).replace_extension(".jpg").string();
+    std::vector<std::string> parts(found.Path.begin(), found.Path.end() - 1);
+    parts.push_back(name);
+    return Joined(parts, " - ");
+}
+
+// Member names for the pictures, in show order: those that keep their own file's name
+// choose first, then the converted ones.
+std::vector<std::string> MemberNames(const std::vector<TFound>& found)
+{
+    std::set<std::string> taken{LowerCase(SlideListName())};
+    std::vector<std::string> names(found.size());
+    for (const bool converted : {false, true}) {
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (found[i].Convert != converted) continue;
+            const std::string wished = WishedName(found[i]);
+            std::string name = wished;
+            for (int n = 2; taken.contains(LowerCase(name)); ++n) name = Numbered(wished, n);
+            taken.insert(LowerCase(name));
+            names[i] = name;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+TShowFolder ScanShowFolder(const fs::path& dir, const TSlideKinds& kinds, const TScanOptions& options)
+{
+    TShowFolder show;
+    TFolderWalk walk(dir, kinds, options, show);
+    walk.Walk({});
+    std::sort(walk.Found.begin(), walk.Found.end(), PathBefore);
+    const std::vector<std::string> names = MemberNames(walk.Found);
+    for (size_t i = 0; i < walk.Found.size(); ++i) {
+        const TFound& found = walk.Found[i];
+        const std::string shown = Joined(found.Path, "/");
+        std::string reason = ListCannotName(names[i]);
         if (reason.empty()) {
             try {
-                TArchiveWriter::CheckNames({name});
+                TArchiveWriter::CheckNames({names[i]});
             } catch (const Exception& refusal) {
                 reason = refusal.Message();
             }
         }
         if (reason.empty())
-            show.Pictures.push_back(name);
+            show.Pictures.push_back({shown, found.File, names[i], found.Convert});
         else
-            show.LeftOut.push_back(name + ": " + reason);
+            show.LeftOut.push_back(shown + ": " + reason);
     }
-    std::sort(show.Pictures.begin(), show.Pictures.end(), ShowOrderBefore);
     std::sort(show.LeftOut.begin(), show.LeftOut.end(), ShowOrderBefore);
     return show;
 }

@@ -9,6 +9,7 @@
 #include "tools/corvessa-pak/LosslessTurn.h"
 #include "tools/corvessa-pak/PictureScaler.h"
 #include "tools/corvessa-pak/ScreenFit.h"
+#include "tools/corvessa-pak/ShellWords.h"
 #include "tools/corvessa-pak/StillPicture.h"
 
 namespace corvessa_pak {
@@ -29,29 +30,31 @@ std::string Bytes(const std::filesystem::path& file)
     return std::string(stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
-// "1366x768, 1920x1080 and 2560x1440": the common screens the size does not fit.
-std::string Overhung(TSize size)
+// "1366x768, 1920x1080 and 2560x1440": the common screens that cut a picture of the size.
+std::string Cutting(TSize size)
 {
     std::vector<std::string> screens;
     for (const TSize screen : CommonScreens)
-        if (!Inside(size, screen)) screens.push_back(SizeText(screen));
+        if (!Inside(size, WholeOn(screen))) screens.push_back(SizeText(screen));
     std::string text;
     for (size_t i = 0; i < screens.size(); ++i)
         text += (i == 0 ? "" : i + 1 == screens.size() ? " and " : ", ") + screens[i];
     return text;
 }
 
-// The saver's picture holder is not made for use from several threads at once.
-std::mutex& SaverPartsLock()
+// Without a screen to fit, a picture larger than the smallest common screen shows whole.
+void WarnWhenCut(const std::string& name, TSize size, TPreparedPicture& prepared)
 {
-    static std::mutex lock;
-    return lock;
+    if (Inside(size, WholeOn(CommonScreens.front()))) return;
+    prepared.WantsFit = true;
+    prepared.Warnings.push_back(name + " is " + SizeText(size) + ", more than screens of " + Cutting(size) +
+                                " show whole");
 }
 
-void PrepareJpeg(const std::filesystem::path& file, const TPrepareOptions& options, TPreparedPicture& prepared)
+void PrepareJpeg(const TPictureJob& job, const TPrepareOptions& options, TPreparedPicture& prepared)
 {
-    const std::string name = file.filename().string();
-    std::string jpeg = Bytes(file);
+    const std::string& name = job.Shown;
+    std::string jpeg = Bytes(job.File);
     const TJpegFacts facts = ReadJpegFacts(jpeg);
     const TSize upright = UprightSize(facts.Size, facts.Orientation);
     const bool turned = facts.Orientation != TOrientation::Normal;
@@ -61,89 +64,108 @@ void PrepareJpeg(const std::filesystem::path& file, const TPrepareOptions& optio
             prepared.Warnings.push_back(name + " lies " + OrientationText(facts.Orientation) +
                                         " (its EXIF orientation); the saver shows it as stored");
         }
-        if (!Inside(facts.Size, CommonScreens.front())) {
-            prepared.WantsFit = true;
-            prepared.Warnings.push_back(name + " is " + SizeText(facts.Size) + ", larger than screens of " +
-                                        Overhung(facts.Size));
-        }
+        WarnWhenCut(name, facts.Size, prepared);
         return;
     }
-    if (Inside(upright, *options.Fit)) {
+    const TSize box = WholeOn(*options.Fit);
+    if (Inside(upright, box)) {
         if (!turned) return;
         if (auto lossless = TurnUprightLosslessly(jpeg, facts.Orientation)) {
             prepared.Bytes = std::move(*lossless);
             return;
         }
     }
-    prepared.Bytes = FitJpeg(jpeg, *options.Fit, options.Quality);
+    prepared.Bytes = FitJpeg(jpeg, box, options.Quality);
 }
 
-void PrepareGif(const std::filesystem::path& file, const TPrepareOptions& options, TPreparedPicture& prepared)
+void PrepareGif(const TPictureJob& job, const TPrepareOptions& options, TPreparedPicture& prepared)
 {
-    const std::string name = file.filename().string();
-    const std::string gif = Bytes(file);
+    const std::string& name = job.Shown;
+    const std::string gif = Bytes(job.File);
     if (gif.size() < 10) return;  // check reports a GIF that does not load
     const auto u16 = [&](size_t at) { return static_cast<uint8_t>(gif[at]) | static_cast<uint8_t>(gif[at + 1]) << 8; };
     const TSize size{u16(6), u16(8)};
-    const TSize box = options.Fit ? *options.Fit : CommonScreens.front();
-    if (Inside(size, box)) return;
-    prepared.Warnings.push_back(name + " is a GIF of " + SizeText(size) + ", larger than " +
-                                (options.Fit ? "the screen of " + SizeText(box) : "screens of " + Overhung(size)) +
-                                "; GIFs are packed as they are, as an animation is not made again");
-}
-
-void PrepareStill(const std::filesystem::path& file, const TPrepareOptions& options, TPreparedPicture& prepared)
-{
-    const std::string name = file.filename().string();
-    const std::lock_guard<std::mutex> lock(SaverPartsLock());
-    const TStillPicture still(SystemPath(file));
-    const TSize size = still.Size();
     if (!options.Fit) {
-        if (!Inside(size, CommonScreens.front())) {
-            prepared.WantsFit = true;
-            prepared.Warnings.push_back(name + " is " + SizeText(size) + ", larger than screens of " + Overhung(size));
-        }
+        if (Inside(size, WholeOn(CommonScreens.front()))) return;
+        prepared.Warnings.push_back(name + " is a GIF of " + SizeText(size) + ", more than screens of " + Cutting(size) +
+                                    " show whole; GIFs are packed as they are, as an animation is not made again");
         return;
     }
-    if (Inside(size, *options.Fit)) return;
+    const TSize box = WholeOn(*options.Fit);
+    if (Inside(size, box)) return;
+    prepared.Warnings.push_back(name + " is a GIF of " + SizeText(size) + ", more than the " + SizeText(box) +
+                                " that a screen of " + SizeText(*options.Fit) +
+                                " shows whole; GIFs are packed as they are, as an animation is not made again");
+}
+
+void PrepareStill(const TPictureJob& job, const TPrepareOptions& options, TPreparedPicture& prepared)
+{
+    const std::string& name = job.Shown;
+    const std::lock_guard<std::mutex> lock(SaverPartsLock());
+    const TStillPicture still(SystemPath(job.File));
+    const TSize size = still.Size();
+    if (!options.Fit) return WarnWhenCut(name, size, prepared);
+    const TSize box = WholeOn(*options.Fit);
+    if (Inside(size, box)) return;
     try {
-        prepared.Bytes = still.FittedTo(*options.Fit);
+        prepared.Bytes = still.FittedTo(box);
     } catch (const Exception& refusal) {
-        prepared.Warnings.push_back(name + " is " + SizeText(size) + ", larger than " + SizeText(*options.Fit) +
-                                    ", but " + refusal.Message() + "; packed as it is");
+        prepared.Warnings.push_back(name + " is " + SizeText(size) + ", more than the " + SizeText(box) +
+                                    " that a screen of " + SizeText(*options.Fit) + " shows whole, but " +
+                                    refusal.Message() + "; packed as it is");
     }
+}
+
+void PrepareConverted(const TPictureJob& job, const TPrepareOptions& options, TPreparedPicture& prepared)
+{
+    try {
+        prepared.Bytes = ConvertToJpeg(Bytes(job.File), options.Fit ? std::optional(WholeOn(*options.Fit)) : std::nullopt,
+                                       options.Quality);
+    } catch (const Exception& failure) {
+        prepared.Failure = failure.Message();
+        return;
+    }
+    if (!options.Fit) WarnWhenCut(job.Shown, ReadJpegFacts(*prepared.Bytes).Size, prepared);
 }
 
 }  // namespace
 
-TPreparedPicture PreparePicture(const std::filesystem::path& file, const TPrepareOptions& options)
+std::mutex& SaverPartsLock()
 {
-    const std::string extension = LowerCase(file.extension().string());
+    static std::mutex lock;
+    return lock;
+}
+
+TPreparedPicture PreparePicture(const TPictureJob& job, const TPrepareOptions& options)
+{
+    const std::string extension = LowerCase(job.File.extension().string());
     TPreparedPicture prepared;
     try {
-        if (extension == ".gif")
-            PrepareGif(file, options, prepared);
+        if (job.Convert)
+            PrepareConverted(job, options, prepared);
+        else if (extension == ".gif")
+            PrepareGif(job, options, prepared);
         else if (extension == ".jpg" || extension == ".jpeg")
-            PrepareJpeg(file, options, prepared);
+            PrepareJpeg(job, options, prepared);
         else
-            PrepareStill(file, options, prepared);
+            PrepareStill(job, options, prepared);
     } catch (const Exception& failure) {
         prepared = {};
-        // Packed as they are, pictures that do not load are for check to report.
+        // Packed as they are, pictures that do not load are left to the saver's own loaders,
+        // which decide whether they go in.
         if (!options.Fit) return prepared;
-        prepared.Warnings.push_back(file.filename().string() + " goes in as it is (" + failure.Message() +
-                                    "); corvessa-pak check tells what the show will do");
+        prepared.Warnings.push_back(job.Shown + " goes in as it is (" + failure.Message() + ")");
     }
     return prepared;
 }
 
-TShowPreparer::TShowPreparer(std::vector<std::filesystem::path> files, TPrepareOptions options)
-    : FFiles(std::move(files)),
+TShowPreparer::TShowPreparer(std::vector<TPictureJob> jobs, TPrepareOptions options)
+    : FJobs(std::move(jobs)),
       FOptions(options),
       FWindow(2 * static_cast<size_t>(std::max(1u, options.Jobs))),
-      FReady(FFiles.size())
+      FReady(FJobs.size())
 {
-    const size_t workers = std::min<size_t>(std::max(1u, options.Jobs), FFiles.size());
+    const size_t workers = std::min<size_t>(std::max(1u, options.Jobs), FJobs.size());
     for (size_t i = 0; i < workers; ++i) FWorkers.emplace_back([this] { Work(); });
 }
 
@@ -163,15 +185,18 @@ void TShowPreparer::Work()
         size_t index;
         {
             std::unique_lock<std::mutex> lock(FLock);
-            FChanged.wait(lock, [&] { return FStopping || FNext >= FFiles.size() || FNext < FTaken + FWindow; });
-            if (FStopping || FNext >= FFiles.size()) return;
+            FChanged.wait(lock, [&] { return FStopping || FNext >= FJobs.size() || FNext < FTaken + FWindow; });
+            if (FStopping || FNext >= FJobs.size()) return;
             index = FNext++;
         }
         TPreparedPicture prepared;
         try {
-            prepared = PreparePicture(FFiles[index], FOptions);
+            prepared = PreparePicture(FJobs[index], FOptions);
         } catch (const std::exception& failure) {  // out of memory, most likely
-            prepared.Warnings.push_back(FFiles[index].filename().string() + " goes in as it is (" + failure.what() + ")");
+            if (FJobs[index].Convert)
+                prepared.Failure = failure.what();
+            else
+                prepared.Warnings.push_back(FJobs[index].Shown + " goes in as it is (" + failure.what() + ")");
         }
         {
             const std::lock_guard<std::mutex> lock(FLock);
@@ -193,17 +218,11 @@ TPreparedPicture TShowPreparer::Take(size_t index)
     return prepared;
 }
 
-std::string FitCommand(const std::string& dir, const std::string& archive)
+std::string FitCommand(const std::vector<std::string>& arguments)
 {
-    const auto quoted = [](const std::string& word) {
-        if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./=+,:@%") ==
-                                 std::string::npos)
-            return word;
-        std::string q = "'";
-        for (const char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    return "corvessa-pak create --show " + quoted(dir) + " " + quoted(archive) + " --fit " + SizeText(SuggestedFit);
+    std::string command = "corvessa-pak";
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    return command + " --fit " + SizeText(SuggestedFit);
 }
 
 }  // namespace corvessa_pak

@@ -8,9 +8,10 @@ add_executable(corvessa-gif ${gif_dir}/main.cpp)
 target_link_libraries(corvessa-gif PRIVATE corvessa_gif_report platform_display)
 
 # corvessa-pak without the photo work that needs libvips and libexif: a JPEG is read (size,
-# EXIF orientation) through WIC, and making pictures smaller or turning them is left to the
-# Linux build (README).
-corvessa_sources(pak_sources corvessa-pak EXCEPT corvessa-pak/PhotoLibraries.cpp)
+# EXIF orientation) through WIC, and making pictures smaller, turning them or converting
+# them is left to the Linux build (README). install lays shows for XScreenSaver, which
+# Windows does not have.
+corvessa_sources(pak_sources corvessa-pak EXCEPT corvessa-pak/PhotoLibraries.cpp corvessa-pak/XScreenSaverList.cpp)
 add_executable(corvessa-pak ${pak_sources} $<TARGET_OBJECTS:layouts>)
 target_include_directories(corvessa-pak PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(corvessa-pak PRIVATE shell platform_headless archive platform_core ZLIB::ZLIB)
