@@ -103,7 +103,7 @@ check_programs() {
 }
 
 check_package() {
-  command -v lintian >/dev/null || { echo "lintian is not installed; passed over"; exit 0; }
+  command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps installs it)"
   cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" -G DEB >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
   deb=$(ls "$scratch"/package/*.deb)
