@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t ChunkSize = 4096;
 // Large reads keep the system calls few next to the checksum, which folds many bytes a
 // cycle with carry-less multiplication where the processor has it.
-constexpr int32_t CRCBlockSize = 256 << 10;
+constexpr int32_t CrcBlockSize = 256 << 10;
 
 // Raised inside the loading steps only to be turned into the file-list message.
 class EFileListError : public Exception {
@@ -80,9 +80,9 @@ uint32_t TZLBArchive::StreamCRC(TStream& stream, int64_t ExcludeTail) const
     int64_t count = stream.Size() - ExcludeTail;
     uint32_t crc = 0;
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(std::min<int64_t>(
-        std::max<int64_t>(count, 1), CRCBlockSize)));
+        std::max<int64_t>(count, 1), CrcBlockSize)));
     while (count > 0) {
-        const auto chunk = static_cast<int32_t>(std::min<int64_t>(count, CRCBlockSize));
+        const auto chunk = static_cast<int32_t>(std::min<int64_t>(count, CrcBlockSize));
         const int32_t n = stream.Read(buffer.get(), chunk);
         crc = libdeflate_crc32(crc, buffer.get(), static_cast<size_t>(std::max(n, 0)));
         count -= chunk;

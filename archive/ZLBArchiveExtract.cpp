@@ -11,7 +11,7 @@
 #include "archive/BlockPool.h"
 #include "archive/DecompressionStream.h"
 #include "archive/MemberInflater.h"
-#include "archive/MemberName.h"
+#include "archive/MemberPath.h"
 #include "archive/ShownText.h"
 #include "archive/ZLBArchive.h"
 #include "platform/core/Exception.h"

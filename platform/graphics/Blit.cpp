@@ -124,6 +124,102 @@ struct TCopy {
     const TGdiBrush* Pattern;
 };
 
+// The destination rectangle the copy may touch: its own, inside the surface and the clip.
+TRect DestArea(const TCopy& copy, const TSurface& dest)
+{
+    TRect area = {copy.X.DestStart, copy.Y.DestStart, copy.X.DestStart + copy.X.DestLength,
+                  copy.Y.DestStart + copy.Y.DestLength};
+    area = IntersectRect(area, {0, 0, dest.Width(), dest.Height()});
+    if (copy.Dest->State.Clip) area = IntersectRect(area, *copy.Dest->State.Clip);
+    return area;
+}
+
+// Mapping is monotonic, so the spans whose source lies outside the source surface are at
+// the ends; they go, and first and last move in to the spans left.
+void TrimOutside(std::vector<TSpan>& spans, int32_t& first, int32_t& last)
+{
+    auto empty = [](const TSpan& s) { return s.Start >= s.End; };
+    while (!spans.empty() && empty(spans.back())) {
+        spans.pop_back();
+        --last;
+    }
+    const auto lead = std::find_if_not(spans.begin(), spans.end(), empty);
+    first += static_cast<int32_t>(lead - spans.begin());
+    spans.erase(spans.begin(), lead);
+}
+
+// Copies the source pixels of every destination row of area through the raster operation,
+// one converted value per column, in an order in which no source row is overwritten before
+// it is read.
+class TSourceRows {
+public:
+    // plain: one source pixel a destination pixel, in the same order (no stretch, no mirror).
+    TSourceRows(const TCopy& copy, const TSurface& source, TSurface& dest, const std::vector<TSpan>& columns,
+                const std::vector<TSpan>& rows, bool merge, bool plain)
+        : FCopy(copy), FSource(source), FDest(dest), FColumns(columns), FRows(rows), FMerge(merge), FPlain(plain),
+          FConverter(source, copy.Source->State, dest, copy.Dest->State)
+    {
+    }
+
+    void Copy(const TRect& area, std::vector<uint32_t>& scratch)
+    {
+        const int count = static_cast<int>(FColumns.size());
+        // A plain copy into a 32-bit surface of its own converts straight into the destination
+        // rows; a plain copy's columns are one run of source columns.
+        const bool intoRows = FPlain && FCopy.Rop == RopTable(SRCCOPY) && FDest.BitsPerPixel() == 32 &&
+                              &FDest != &FSource;
+        std::vector<uint32_t> values(FColumns.size());
+        std::vector<int> xs(FColumns.size());
+        for (size_t c = 0; c < FColumns.size(); ++c) xs[c] = FColumns[c].Start;
+        const bool bottomUp = &FDest == &FSource && FPlain && FRows.front().Start < area.Top;
+        for (size_t n = 0; n < FRows.size(); ++n) {
+            const size_t r = bottomUp ? FRows.size() - 1 - n : n;
+            if (intoRows) {
+                uint32_t* row = FDest.Pixels32(area.Top + static_cast<int>(r)) + area.Left;
+                FConverter.DirectSpan(FRows[r].Start, xs.front(), count, row, FormatMask(32));
+                continue;
+            }
+            if (!FMerge)
+                ReadRow(r, xs, values);
+            else
+                MergeRow(r, values);
+            ApplyToRow(FDest, area.Top + static_cast<int>(r), area.Left, area.Width(), FCopy.Rop, values.data(), 0,
+                       scratch);
+        }
+    }
+
+private:
+    // One source pixel a destination pixel.
+    void ReadRow(size_t r, const std::vector<int>& xs, std::vector<uint32_t>& values)
+    {
+        const int count = static_cast<int>(FColumns.size());
+        if (FPlain)
+            FConverter.DirectSpan(FRows[r].Start, xs.front(), count, values.data());
+        else
+            FConverter.DirectRow(FRows[r].Start, xs.data(), count, values.data());
+    }
+
+    // Each destination pixel from the block of source pixels that shrinks into it.
+    void MergeRow(size_t r, std::vector<uint32_t>& values)
+    {
+        TMerger merger(FCopy.Dest->State.StretchMode, FConverter.DestIsMonochrome(), FColumns.size());
+        for (int sy = FRows[r].Start; sy < FRows[r].End; ++sy)
+            for (size_t c = 0; c < FColumns.size(); ++c)
+                for (int sx = FColumns[c].Start; sx < FColumns[c].End; ++sx)
+                    merger.Add(c, FConverter.Intermediate(sx, sy));
+        for (size_t c = 0; c < FColumns.size(); ++c) values[c] = FConverter.Finish(merger.Result(c));
+    }
+
+    const TCopy& FCopy;
+    const TSurface& FSource;
+    TSurface& FDest;
+    const std::vector<TSpan>& FColumns;
+    const std::vector<TSpan>& FRows;
+    const bool FMerge;
+    const bool FPlain;
+    TPixelConverter FConverter;
+};
+
 bool RunCopy(const TCopy& copy)
 {
     TSurface* dest = TargetOf(copy.Dest);
@@ -136,11 +232,7 @@ bool RunCopy(const TCopy& copy)
         if (!copy.Pattern || copy.Pattern->Hollow) return true;
         pattern = ColorToValue(*dest, copy.Pattern->Color);
     }
-
-    TRect area = {copy.X.DestStart, copy.Y.DestStart, copy.X.DestStart + copy.X.DestLength,
-                  copy.Y.DestStart + copy.Y.DestLength};
-    area = IntersectRect(area, {0, 0, dest->Width(), dest->Height()});
-    if (copy.Dest->State.Clip) area = IntersectRect(area, *copy.Dest->State.Clip);
+    TRect area = DestArea(copy, *dest);
     if (area.IsEmpty()) return true;
 
     std::vector<uint32_t> scratch;
@@ -150,64 +242,19 @@ bool RunCopy(const TCopy& copy)
         return true;
     }
 
-    const int mode = copy.Dest->State.StretchMode;
-    const bool merge = mode != COLORONCOLOR && (copy.X.Shrinks() || copy.Y.Shrinks());
+    const bool merge = copy.Dest->State.StretchMode != COLORONCOLOR && (copy.X.Shrinks() || copy.Y.Shrinks());
     std::vector<TSpan> columns, rows;
     for (int x = area.Left; x < area.Right; ++x) columns.push_back(copy.X.Map(x, merge, source->Width()));
     for (int y = area.Top; y < area.Bottom; ++y) rows.push_back(copy.Y.Map(y, merge, source->Height()));
-    // Mapping is monotonic, so the columns whose source lies outside the source surface are at
-    // the ends; trim them (and rows likewise) so the rest is one rectangle.
-    auto trim = [](std::vector<TSpan>& spans, int32_t& first, int32_t& last) {
-        auto empty = [](const TSpan& s) { return s.Start >= s.End; };
-        while (!spans.empty() && empty(spans.back())) {
-            spans.pop_back();
-            --last;
-        }
-        const auto lead = std::find_if_not(spans.begin(), spans.end(), empty);
-        first += static_cast<int32_t>(lead - spans.begin());
-        spans.erase(spans.begin(), lead);
-    };
-    trim(columns, area.Left, area.Right);
-    trim(rows, area.Top, area.Bottom);
+    TrimOutside(columns, area.Left, area.Right);
+    TrimOutside(rows, area.Top, area.Bottom);
     if (columns.empty() || rows.empty()) return true;
 
     const bool plain = !copy.X.Mirror && !copy.Y.Mirror && copy.X.DestLength == copy.X.SourceLength &&
                        copy.Y.DestLength == copy.Y.SourceLength;
     if (plain && copy.Rop == RopTable(SRCCOPY) && dest->BitsPerPixel() == 32 && source->BitsPerPixel() == 32)
         return CopyRows32(*dest, *source, area, columns.front().Start - area.Left, rows.front().Start - area.Top);
-
-    TPixelConverter converter(*source, copy.Source->State, *dest, copy.Dest->State);
-    const int count = static_cast<int>(columns.size());
-    // A plain copy into a 32-bit surface of its own converts straight into the destination
-    // rows; a plain copy's columns are one run of source columns.
-    const bool intoRows = plain && copy.Rop == RopTable(SRCCOPY) && dest->BitsPerPixel() == 32 && dest != source;
-    std::vector<uint32_t> values(columns.size());
-    std::vector<int> xs(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) xs[c] = columns[c].Start;
-    const bool bottomUp = dest == source && plain && rows.front().Start < area.Top;
-    for (size_t n = 0; n < rows.size(); ++n) {
-        const size_t r = bottomUp ? rows.size() - 1 - n : n;
-        if (intoRows) {
-            uint32_t* row = dest->Pixels32(area.Top + static_cast<int>(r)) + area.Left;
-            converter.DirectSpan(rows[r].Start, xs.front(), count, row, FormatMask(32));
-            continue;
-        }
-        if (!merge) {
-            if (plain)
-                converter.DirectSpan(rows[r].Start, xs.front(), count, values.data());
-            else
-                converter.DirectRow(rows[r].Start, xs.data(), count, values.data());
-        } else {
-            TMerger merger(mode, converter.DestIsMonochrome(), columns.size());
-            for (int sy = rows[r].Start; sy < rows[r].End; ++sy)
-                for (size_t c = 0; c < columns.size(); ++c)
-                    for (int sx = columns[c].Start; sx < columns[c].End; ++sx)
-                        merger.Add(c, converter.Intermediate(sx, sy));
-            for (size_t c = 0; c < columns.size(); ++c) values[c] = converter.Finish(merger.Result(c));
-        }
-        ApplyToRow(*dest, area.Top + static_cast<int>(r), area.Left, area.Width(), copy.Rop, values.data(), 0,
-                   scratch);
-    }
+    TSourceRows(copy, *source, *dest, columns, rows, merge, plain).Copy(area, scratch);
     return true;
 }
 

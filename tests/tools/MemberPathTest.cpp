@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "archive/MemberName.h"
+#include "archive/MemberPath.h"
 #include "archive/ZLBArchive.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/archive/ArchiveFixture.h"

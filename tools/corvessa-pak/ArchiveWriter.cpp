@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/MemberName.h"
+#include "archive/MemberPath.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/files/Stream.h"

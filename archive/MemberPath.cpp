@@ -1,4 +1,4 @@
-#include "archive/MemberName.h"
+#include "archive/MemberPath.h"
 
 #include <algorithm>
 #include <optional>
