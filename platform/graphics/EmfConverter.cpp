@@ -55,61 +55,86 @@ bool LooksLikeEmf(const std::string& file)
     return file.size() >= HeaderBytes && U32(file, 0) == EMR_HEADER && U32(file, 40) == EmfSignature;
 }
 
-TMetafileDrawing ConvertEmf(const std::string& file)
+namespace {
+
+// The records up to the end record, the header made to suit libemf2svg: its size the
+// records' own, and no description. libemf2svg reads the description wherever its offset
+// points, up to a zero character when no length is given, past the end of the file if need
+// be; the description draws nothing, so the header points at the file's start, whose record
+// type (1) reads as one character and a zero.
+std::string PreparedRecords(const std::string& file)
 {
-    if (!LooksLikeEmf(file) || U32(file, 4) < HeaderBytes) Invalid();
     std::string records = file.substr(0, RecordsLength(file));
     SetU32(records, 48, static_cast<uint32_t>(records.size()));
-    // libemf2svg reads the header's description wherever its offset points, up to a zero
-    // character when no length is given, past the end of the file if need be. The description
-    // draws nothing: the header is made to point at the file's start, whose record type (1)
-    // reads as one character and a zero.
     SetU32(records, 60, 0);
     SetU32(records, 64, 0);
+    return records;
+}
 
-    const int64_t frame[4] = {I32(file, 24), I32(file, 28), I32(file, 32), I32(file, 36)};
-    const int64_t bounds[4] = {I32(file, 8), I32(file, 12), I32(file, 16), I32(file, 20)};
+// The picture's place in the recording device's pixels and its size at 96 dpi.
+struct TEmfExtent {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width = 0, Height = 0;
+};
+
+// Device pixels per 0.01 mm, as the header's device says: a device that does not say its
+// resolution counts as a 96-dpi screen.
+void DeviceScale(const std::string& file, double& scaleX, double& scaleY)
+{
     double deviceWidth = I32(file, 72), deviceHeight = I32(file, 76);
     double millimetresWide = I32(file, 80), millimetresHigh = I32(file, 84);
     if (!(deviceWidth > 0 && deviceHeight > 0 && millimetresWide > 0 && millimetresHigh > 0)) {
-        // A recording device that does not say its resolution counts as a 96-dpi screen.
         deviceWidth = deviceHeight = 96;
         millimetresWide = millimetresHigh = 25.4;
     }
-    // Device pixels per 0.01 mm.
-    const double scaleX = deviceWidth / (millimetresWide * 100), scaleY = deviceHeight / (millimetresHigh * 100);
+    scaleX = deviceWidth / (millimetresWide * 100);
+    scaleY = deviceHeight / (millimetresHigh * 100);
+}
 
-    // The picture in device pixels, and its size at 96 dpi.
-    double left = 0, top = 0, right = 0, bottom = 0;
-    TMetafileDrawing drawing;
+// From the frame (0.01 mm) when it has an area, else from the bounds (device pixels).
+TEmfExtent Extent(const std::string& file)
+{
+    const int64_t frame[4] = {I32(file, 24), I32(file, 28), I32(file, 32), I32(file, 36)};
+    const int64_t bounds[4] = {I32(file, 8), I32(file, 12), I32(file, 16), I32(file, 20)};
+    double scaleX = 0, scaleY = 0;
+    DeviceScale(file, scaleX, scaleY);
+    TEmfExtent e;
     if (frame[2] != frame[0] && frame[3] != frame[1]) {
-        left = std::min(frame[0], frame[2]) * scaleX;
-        right = std::max(frame[0], frame[2]) * scaleX;
-        top = std::min(frame[1], frame[3]) * scaleY;
-        bottom = std::max(frame[1], frame[3]) * scaleY;
-        drawing.Width = Pixels(static_cast<double>(frame[2] - frame[0]) * 96 / HundredthsOfMmPerInch);
-        drawing.Height = Pixels(static_cast<double>(frame[3] - frame[1]) * 96 / HundredthsOfMmPerInch);
-    } else {
-        // Bounds are inclusive; a right edge left of the left one (or a bottom above the top)
-        // means nothing was drawn.
-        if (bounds[2] < bounds[0] || bounds[3] < bounds[1]) Invalid();
-        left = static_cast<double>(bounds[0]);
-        right = static_cast<double>(bounds[2] + 1);
-        top = static_cast<double>(bounds[1]);
-        bottom = static_cast<double>(bounds[3] + 1);
-        drawing.Width = Pixels((right - left) / (scaleX * 100) * 96 / 25.4);
-        drawing.Height = Pixels((bottom - top) / (scaleY * 100) * 96 / 25.4);
+        e.Left = std::min(frame[0], frame[2]) * scaleX;
+        e.Right = std::max(frame[0], frame[2]) * scaleX;
+        e.Top = std::min(frame[1], frame[3]) * scaleY;
+        e.Bottom = std::max(frame[1], frame[3]) * scaleY;
+        e.Width = Pixels(static_cast<double>(frame[2] - frame[0]) * 96 / HundredthsOfMmPerInch);
+        e.Height = Pixels(static_cast<double>(frame[3] - frame[1]) * 96 / HundredthsOfMmPerInch);
+        return e;
     }
-    if (drawing.Width == 0 || drawing.Height == 0) Invalid();
-    ReserveCheck(static_cast<uint64_t>(drawing.Width) * static_cast<uint64_t>(drawing.Height) * 8, "metafile pixels");
+    // Bounds are inclusive; a right edge left of the left one (or a bottom above the top)
+    // means nothing was drawn.
+    if (bounds[2] < bounds[0] || bounds[3] < bounds[1]) Invalid();
+    e.Left = static_cast<double>(bounds[0]);
+    e.Right = static_cast<double>(bounds[2] + 1);
+    e.Top = static_cast<double>(bounds[1]);
+    e.Bottom = static_cast<double>(bounds[3] + 1);
+    e.Width = Pixels((e.Right - e.Left) / (scaleX * 100) * 96 / 25.4);
+    e.Height = Pixels((e.Bottom - e.Top) / (scaleY * 100) * 96 / 25.4);
+    return e;
+}
 
-    // libemf2svg makes the SVG page of the header's bounds, moved to start at (0, 0); giving
-    // it the frame as bounds makes the page the picture.
+// libemf2svg makes the SVG page of the header's bounds, moved to start at (0, 0): the
+// extent, in whole device pixels, is written there, so that the page is the picture; width
+// and height get the page's size.
+void SetPage(std::string& records, const TEmfExtent& extent, double& width, double& height)
+{
     const auto whole = [](double v) { return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0)); };
-    const int32_t page[4] = {whole(std::floor(left)), whole(std::floor(top)), whole(std::ceil(right)),
-                             whole(std::ceil(bottom))};
+    const int32_t page[4] = {whole(std::floor(extent.Left)), whole(std::floor(extent.Top)),
+                             whole(std::ceil(extent.Right)), whole(std::ceil(extent.Bottom))};
     for (int i = 0; i < 4; ++i) SetU32(records, 8 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(page[i]));
+    width = static_cast<double>(int64_t{page[2]} - page[0]);
+    height = static_cast<double>(int64_t{page[3]} - page[1]);
+}
 
+std::string ToSvg(std::string& records)
+{
     generatorOptions options{};
     char noNamespace[] = "";
     options.nameSpace = noNamespace;
@@ -122,9 +147,22 @@ TMetafileDrawing ConvertEmf(const std::string& file)
     const int converted = Emf2Svg().emf2svg(records.data(), records.size(), &text, &length, &options);
     std::unique_ptr<char, TReleaseText> owned(text);
     if (!converted || !text) Invalid();
+    return std::string(text, length);
+}
 
-    drawing.Svg.assign(text, length);
-    drawing.SvgWidth = static_cast<double>(int64_t{page[2]} - page[0]);
-    drawing.SvgHeight = static_cast<double>(int64_t{page[3]} - page[1]);
+}  // namespace
+
+TMetafileDrawing ConvertEmf(const std::string& file)
+{
+    if (!LooksLikeEmf(file) || U32(file, 4) < HeaderBytes) Invalid();
+    std::string records = PreparedRecords(file);
+    const TEmfExtent extent = Extent(file);
+    if (extent.Width == 0 || extent.Height == 0) Invalid();
+    ReserveCheck(static_cast<uint64_t>(extent.Width) * static_cast<uint64_t>(extent.Height) * 8, "metafile pixels");
+    TMetafileDrawing drawing;
+    drawing.Width = extent.Width;
+    drawing.Height = extent.Height;
+    SetPage(records, extent, drawing.SvgWidth, drawing.SvgHeight);
+    drawing.Svg = ToSvg(records);
     return drawing;
 }
