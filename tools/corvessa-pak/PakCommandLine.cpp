@@ -60,89 +60,108 @@ uint64_t ParseSeed(const std::string& value)
     return seed;
 }
 
+// What the options given so far say beyond the command line itself.
+struct TGiven {
+    bool Level = false;
+    bool Quality = false;
+};
+
+using TApply = void (*)(TPakCommandLine& line, const std::string& value, TGiven& given);
+
+// An option: its name, whether a value follows it ("--name=value" or "--name value"), the
+// commands it belongs to, and what it does to the command line.
+struct TOptionRule {
+    const char* Name;
+    bool TakesValue;
+    const char* Command;
+    const char* OtherCommand;  // null when only one command takes it
+    TApply Apply;
+};
+
+const TOptionRule OptionRules[] = {
+    {"--level", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven& given) {
+         const auto level = TryStrToInt(value);
+         if (!level || *level < 0 || *level > 9) Usage("--level needs a number from 0 to 9");
+         line.Writer.Level = *level;
+         given.Level = true;
+     }},
+    {"--store", false, "create", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Writer.Store = true; }},
+    {"--plain-list", false, "create", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Writer.PlainList = true; }},
+    {"--show", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         if (value.empty()) Usage("--show needs a folder");
+         line.ShowDir = value;
+     }},
+    {"--interval", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         const auto seconds = TryStrToInt(value);
+         if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
+             Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
+         line.IntervalSeconds = static_cast<uint32_t>(*seconds);
+     }},
+    {"--fit", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         line.Fit = ParseSize("--fit", value);
+         if (line.Fit->cy <= 2 * SlideLift)
+             Usage("--fit needs a screen more than " + std::to_string(2 * SlideLift) +
+                   " pixels high: slides stand " + std::to_string(SlideLift) +
+                   " pixels above the middle, so a screen shows them whole only within its height less " +
+                   std::to_string(2 * SlideLift));
+     }},
+    {"--recursive", false, "create", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Recursive = true; }},
+    {"--shuffle", false, "create", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Shuffle = true; }},
+    {"--seed", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) { line.Seed = ParseSeed(value); }},
+    {"--strict", false, "create", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Strict = true; }},
+    {"--name", true, "install", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         if (value.empty()) Usage("--name needs a name");
+         line.Name = value;
+     }},
+    {"--quality", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven& given) {
+         const auto quality = TryStrToInt(value);
+         if (!quality || *quality < 1 || *quality > 100) Usage("--quality needs a number from 1 to 100");
+         line.Quality = *quality;
+         given.Quality = true;
+     }},
+    {"--jobs", true, "create", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         const auto jobs = TryStrToInt(value);
+         if (!jobs || *jobs < 1 || *jobs > MaxJobs) Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
+         line.Jobs = static_cast<unsigned>(*jobs);
+     }},
+    {"--with-paths", false, "extract", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.WithPaths = true; }},
+    {"--check-crc", false, "extract", nullptr,
+     [](TPakCommandLine& line, const std::string&, TGiven&) { line.CheckCRC = true; }},
+    {"--json", false, "check", nullptr, [](TPakCommandLine& line, const std::string&, TGiven&) { line.Json = true; }},
+    {"--screen", true, "render", "check",
+     [](TPakCommandLine& line, const std::string& value, TGiven&) { line.Screen = ParseSize("--screen", value); }},
+    {"--out", true, "render", nullptr,
+     [](TPakCommandLine& line, const std::string& value, TGiven&) {
+         if (value.empty()) Usage("--out needs a folder");
+         line.OutDir = value;
+     }},
+};
+
 void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i,
-                 bool& qualityGiven)
+                 TGiven& given)
 {
-    auto allowedFor = [&](const char* command, const char* other = nullptr) {
-        if (line.Command != command && (!other || line.Command != other))
-            Usage(option.substr(0, option.find('=')) + " does not apply to " + line.Command);
-    };
-    if (IsOption(option, "--level")) {
-        allowedFor("create");
-        const auto level = TryStrToInt(OptionValue(option, "--level", args, i));
-        if (!level || *level < 0 || *level > 9) Usage("--level needs a number from 0 to 9");
-        line.Writer.Level = *level;
-    } else if (option == "--store") {
-        allowedFor("create");
-        line.Writer.Store = true;
-    } else if (option == "--plain-list") {
-        allowedFor("create");
-        line.Writer.PlainList = true;
-    } else if (IsOption(option, "--show")) {
-        allowedFor("create");
-        line.ShowDir = OptionValue(option, "--show", args, i);
-        if (line.ShowDir.empty()) Usage("--show needs a folder");
-    } else if (IsOption(option, "--interval")) {
-        allowedFor("create");
-        const std::string value = OptionValue(option, "--interval", args, i);
-        const auto seconds = TryStrToInt(value);
-        if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
-            Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
-        line.IntervalSeconds = static_cast<uint32_t>(*seconds);
-    } else if (IsOption(option, "--fit")) {
-        allowedFor("create");
-        line.Fit = ParseSize("--fit", OptionValue(option, "--fit", args, i));
-        if (line.Fit->cy <= 2 * SlideLift)
-            Usage("--fit needs a screen more than " + std::to_string(2 * SlideLift) +
-                  " pixels high: slides stand " + std::to_string(SlideLift) +
-                  " pixels above the middle, so a screen shows them whole only within its height less " +
-                  std::to_string(2 * SlideLift));
-    } else if (option == "--recursive") {
-        allowedFor("create");
-        line.Recursive = true;
-    } else if (option == "--shuffle") {
-        allowedFor("create");
-        line.Shuffle = true;
-    } else if (IsOption(option, "--seed")) {
-        allowedFor("create");
-        line.Seed = ParseSeed(OptionValue(option, "--seed", args, i));
-    } else if (option == "--strict") {
-        allowedFor("create");
-        line.Strict = true;
-    } else if (IsOption(option, "--name")) {
-        allowedFor("install");
-        line.Name = OptionValue(option, "--name", args, i);
-        if (line.Name.empty()) Usage("--name needs a name");
-    } else if (IsOption(option, "--quality")) {
-        allowedFor("create");
-        const auto quality = TryStrToInt(OptionValue(option, "--quality", args, i));
-        if (!quality || *quality < 1 || *quality > 100) Usage("--quality needs a number from 1 to 100");
-        line.Quality = *quality;
-        qualityGiven = true;
-    } else if (IsOption(option, "--jobs")) {
-        allowedFor("create");
-        const auto jobs = TryStrToInt(OptionValue(option, "--jobs", args, i));
-        if (!jobs || *jobs < 1 || *jobs > MaxJobs) Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
-        line.Jobs = static_cast<unsigned>(*jobs);
-    } else if (option == "--with-paths") {
-        allowedFor("extract");
-        line.WithPaths = true;
-    } else if (option == "--check-crc") {
-        allowedFor("extract");
-        line.CheckCRC = true;
-    } else if (option == "--json") {
-        allowedFor("check");
-        line.Json = true;
-    } else if (IsOption(option, "--screen")) {
-        allowedFor("render", "check");
-        line.Screen = ParseSize("--screen", OptionValue(option, "--screen", args, i));
-    } else if (IsOption(option, "--out")) {
-        allowedFor("render");
-        line.OutDir = OptionValue(option, "--out", args, i);
-        if (line.OutDir.empty()) Usage("--out needs a folder");
-    } else {
-        Usage("unknown option " + option);
+    for (const TOptionRule& rule : OptionRules) {
+        if (rule.TakesValue ? !IsOption(option, rule.Name) : option != rule.Name) continue;
+        if (line.Command != rule.Command && (!rule.OtherCommand || line.Command != rule.OtherCommand))
+            Usage(std::string(rule.Name) + " does not apply to " + line.Command);
+        rule.Apply(line, rule.TakesValue ? OptionValue(option, rule.Name, args, i) : std::string(), given);
+        return;
     }
+    Usage("unknown option " + option);
 }
 
 void CheckOperandCount(const TPakCommandLine& line, std::pair<int, int> range)
@@ -168,8 +187,7 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
     const auto command = Commands.find(line.Command);
     if (command == Commands.end()) Usage("unknown command " + line.Command);
     bool optionsEnded = false;
-    bool levelGiven = false;
-    bool qualityGiven = false;
+    TGiven given;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -179,17 +197,16 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
                 line.Command = "help";
                 return line;
             }
-            levelGiven = levelGiven || arg.starts_with("--level");
-            ApplyOption(line, arg, args, i, qualityGiven);
+            ApplyOption(line, arg, args, i, given);
         } else {
             line.Operands.push_back(arg);
         }
     }
-    if (levelGiven && line.Writer.Store) Usage("--store and --level exclude each other");
+    if (given.Level && line.Writer.Store) Usage("--store and --level exclude each other");
     if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
     if (line.Fit && line.ShowDir.empty()) Usage("--fit needs --show");
     if (line.Jobs != 0 && line.ShowDir.empty()) Usage("--jobs needs --show");
-    if (qualityGiven && line.ShowDir.empty()) Usage("--quality needs --show");
+    if (given.Quality && line.ShowDir.empty()) Usage("--quality needs --show");
     if (line.Recursive && line.ShowDir.empty()) Usage("--recursive needs --show");
     if (line.Shuffle && line.ShowDir.empty()) Usage("--shuffle needs --show");
     if (line.Seed && !line.Shuffle) Usage("--seed needs --shuffle");
