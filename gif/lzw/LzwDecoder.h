@@ -52,7 +52,7 @@ public:
     // strings straight to out as 8-bit indices, while they fit in room bytes, and returns
     // how many bytes it wrote. Strings go eight bytes a store where the stores stay inside
     // the room (nothing is ever written at out + room or past it), so the bytes of out past
-    // those written must be zero on entry, as rows not yet filled are: they are left zero. It stops when room is used up (held = NoCode), at
+    // those written must be zero on entry, as rows still to be filled are: they are left zero. It stops when room is used up (held = NoCode), at
     // the end of the data (held = EndOfData), or at a code read that Expand must take (held = that
     // code): a string longer than the room left, clear and end codes, and everything after
     // damaged codes (a first code that is no literal, a code past NextCode) up to the next

@@ -18,7 +18,7 @@ public:
     TSharedLibrary(const TSharedLibrary&) = delete;
     TSharedLibrary& operator=(const TSharedLibrary&) = delete;
 
-    // The function of that name, loading the library first when it is not yet loaded.
+    // The function of that name, loading the library first when this is its first use.
     // Safe from any thread.
     template <class F>
     F Function(const char* name)

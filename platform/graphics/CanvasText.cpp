@@ -17,7 +17,7 @@ TRect DeviceClip(HDC dc, TPoint& origin)
 
 // The engine draws on 32-bit pixels; indexed surfaces get the text through a 32-bit copy of
 // the cell, mapped back to their nearest colours.
-void DrawOnIndexed(TSurface& surface, const TFontSpec& request, const std::string& text, TPoint at, uint32_t colour,
+void DrawOnIndexed(TSurface& surface, const TFontRequest& request, const std::string& text, TPoint at, uint32_t colour,
                    const TRect& area)
 {
     const int w = area.Width(), h = area.Height();
@@ -46,7 +46,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     HDC dc = Handle();
     TSurface* surface = SurfaceOfDC(dc);
     if (!surface || text.empty()) return;
-    const TFontSpec request = FFont->Request();
+    const TFontRequest request = FFont->Request();
     const TSize extent = TFontEngine::Instance().TextExtent(request, text);
     if (FBrush->Style() == bsSolid) FillRect(Bounds(x, y, extent.cx, extent.cy));
 

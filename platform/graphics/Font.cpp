@@ -120,9 +120,9 @@ void TFont::SetCharset(TFontCharset charset)
     Changed();
 }
 
-TFontSpec TFont::Request() const
+TFontRequest TFont::Request() const
 {
-    TFontSpec request;
+    TFontRequest request;
     request.Name = FName;
     request.Height = FHeight;
     request.Bold = (FStyle & fsBold) != 0;

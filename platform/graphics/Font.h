@@ -37,7 +37,7 @@ public:
     void SetCharset(TFontCharset charset);
 
     // What the font engine needs to find and draw the face.
-    TFontSpec Request() const;
+    TFontRequest Request() const;
 
     // Copies another TFont, firing OnChange once when anything differs.
     void Assign(const TPersistent* source) override;

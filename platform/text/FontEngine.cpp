@@ -89,7 +89,7 @@ struct TFontEngine::Impl {
     std::map<std::pair<std::string, int32_t>, std::unique_ptr<TFontFace>> Faces;
     std::map<std::tuple<std::string, bool, bool>, std::pair<TFontFace*, TSynthesis>> Matches;
 
-    std::pair<TFontFace*, TSynthesis> FaceFor(const TFontSpec& font)
+    std::pair<TFontFace*, TSynthesis> FaceFor(const TFontRequest& font)
     {
         const auto key = std::make_tuple(font.Name, font.Bold, font.Italic);
         if (auto found = Matches.find(key); found != Matches.end()) return found->second;
@@ -102,7 +102,7 @@ struct TFontEngine::Impl {
         return result;
     }
 
-    TResolvedFont Resolve(const TFontSpec& font)
+    TResolvedFont Resolve(const TFontRequest& font)
     {
         TResolvedFont resolved;
         std::tie(resolved.Face, resolved.Synthesis) = FaceFor(font);
@@ -122,12 +122,12 @@ TFontEngine::TFontEngine() : FImpl(std::make_unique<Impl>()) {}
 
 TFontEngine::~TFontEngine() = default;
 
-TTextMetrics TFontEngine::Metrics(const TFontSpec& font)
+TTextMetrics TFontEngine::Metrics(const TFontRequest& font)
 {
     return FImpl->Resolve(font).Metrics;
 }
 
-TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
+TSize TFontEngine::TextExtent(const TFontRequest& font, std::string_view text)
 {
     const TResolvedFont f = FImpl->Resolve(font);
     int64_t width = 0;
@@ -136,7 +136,7 @@ TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.Height};
 }
 
-size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_t maxWidth)
+size_t TFontEngine::TextFit(const TFontRequest& font, std::string_view text, int64_t maxWidth)
 {
     const TResolvedFont f = FImpl->Resolve(font);
     int64_t width = 0;
@@ -147,7 +147,7 @@ size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_
     return text.size();
 }
 
-void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
+void TFontEngine::DrawText(const TFontRequest& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
                            const TPixelTarget& target, const TRect& clip)
 {
     const TRect area = IntersectRect(clip, Rect(0, 0, target.Width, target.Height));
@@ -171,7 +171,7 @@ void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t
     }
 }
 
-std::string TFontEngine::FaceFile(const TFontSpec& font)
+std::string TFontEngine::FaceFile(const TFontRequest& font)
 {
     return FImpl->FaceFor(font).first->File();
 }

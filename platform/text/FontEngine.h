@@ -9,7 +9,7 @@
 
 #include "platform/core/Types.h"
 
-struct TFontSpec {
+struct TFontRequest {
     std::string Name = "Arial";
     // As Windows reads a font height: negative = the character (em) height in
     // pixels, positive = the cell height (ascent + descent) the text must fit in, 0 = the
@@ -19,7 +19,7 @@ struct TFontSpec {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    bool operator==(const TFontSpec&) const = default;
+    bool operator==(const TFontRequest&) const = default;
 };
 
 struct TTextMetrics {
@@ -43,18 +43,18 @@ class TFontEngine {
 public:
     static TFontEngine& Instance();  // one per process; safe to use from the main thread
 
-    TTextMetrics Metrics(const TFontSpec& font);
-    TSize TextExtent(const TFontSpec& font, std::string_view text);  // cx = advance width, cy = line height
+    TTextMetrics Metrics(const TFontRequest& font);
+    TSize TextExtent(const TFontRequest& font, std::string_view text);  // cx = advance width, cy = line height
     // How many bytes from the start of text fit within maxWidth pixels of advance. Reads only
     // those bytes and the one that does not fit, so a long text is measured piece by piece at
     // the cost of what each piece holds.
-    size_t TextFit(const TFontSpec& font, std::string_view text, int64_t maxWidth);
+    size_t TextFit(const TFontRequest& font, std::string_view text, int64_t maxWidth);
     // Draws text whose line cell has its top-left corner at (x, y), blending the glyphs'
     // coverage with colour (0x00RRGGBB) over what is there; nothing outside clip changes.
-    void DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
+    void DrawText(const TFontRequest& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
                   const TPixelTarget& target, const TRect& clip);
     // The file of the face the font resolves to (for diagnostics and tests).
-    std::string FaceFile(const TFontSpec& font);
+    std::string FaceFile(const TFontRequest& font);
 
     ~TFontEngine();
 private:

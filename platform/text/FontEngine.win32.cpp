@@ -50,28 +50,28 @@ struct TFontEngine::Impl {
     TOwnedMemoryDC DC{CreateCompatibleDC(nullptr)};
     std::map<TFontKey, std::unique_ptr<TGdiFont>> Fonts;
 
-    const TGdiFont& FontFor(const TFontSpec& spec)
+    const TGdiFont& FontFor(const TFontRequest& wanted)
     {
-        const TFontKey key{spec.Name, spec.Height, spec.Bold, spec.Italic, spec.Underline, spec.StrikeOut};
+        const TFontKey key{wanted.Name, wanted.Height, wanted.Bold, wanted.Italic, wanted.Underline, wanted.StrikeOut};
         auto& font = Fonts[key];
-        if (!font) font = Open(spec);
+        if (!font) font = Open(wanted);
         return *font;
     }
 
-    std::unique_ptr<TGdiFont> Open(const TFontSpec& spec)
+    std::unique_ptr<TGdiFont> Open(const TFontRequest& wanted)
     {
         // GDI reads a height as the platform does: negative the em, positive the cell.
-        const int height = spec.Height == 0 ? -DefaultEmSize : spec.Height;
+        const int height = wanted.Height == 0 ? -DefaultEmSize : wanted.Height;
         auto font = std::make_unique<TGdiFont>();
-        font->Handle.reset(CreateFontA(height, 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, spec.Italic, spec.Underline,
-                                       spec.StrikeOut, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                       ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, spec.Name.c_str()));
+        font->Handle.reset(CreateFontA(height, 0, 0, 0, wanted.Bold ? FW_BOLD : FW_NORMAL, wanted.Italic, wanted.Underline,
+                                       wanted.StrikeOut, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                       ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, wanted.Name.c_str()));
         if (!font->Handle || !DC) throw Exception("The font renderer cannot be started");
         TSelection selected(DC.get(), font->Handle.get());
         TEXTMETRICA tm;
         GetTextMetricsA(DC.get(), &tm);
         font->Metrics = {tm.tmAscent, tm.tmDescent, tm.tmHeight, tm.tmInternalLeading, tm.tmAveCharWidth};
-        font->Overhang = spec.Italic ? tm.tmHeight / 2 : tm.tmMaxCharWidth / 4;
+        font->Overhang = wanted.Italic ? tm.tmHeight / 2 : tm.tmMaxCharWidth / 4;
         INT widths[256];
         if (GetCharWidth32A(DC.get(), 0, 255, widths))
             for (int i = 0; i < 256; ++i) font->Advance[static_cast<size_t>(i)] = widths[i];
@@ -89,9 +89,9 @@ TFontEngine::TFontEngine() : FImpl(std::make_unique<Impl>()) {}
 
 TFontEngine::~TFontEngine() = default;
 
-TTextMetrics TFontEngine::Metrics(const TFontSpec& font) { return FImpl->FontFor(font).Metrics; }
+TTextMetrics TFontEngine::Metrics(const TFontRequest& font) { return FImpl->FontFor(font).Metrics; }
 
-TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
+TSize TFontEngine::TextExtent(const TFontRequest& font, std::string_view text)
 {
     const TGdiFont& f = FImpl->FontFor(font);
     int64_t width = 0;
@@ -99,7 +99,7 @@ TSize TFontEngine::TextExtent(const TFontSpec& font, std::string_view text)
     return {static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)), f.Metrics.Height};
 }
 
-size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_t maxWidth)
+size_t TFontEngine::TextFit(const TFontRequest& font, std::string_view text, int64_t maxWidth)
 {
     const TGdiFont& f = FImpl->FontFor(font);
     int64_t width = 0;
@@ -110,7 +110,7 @@ size_t TFontEngine::TextFit(const TFontSpec& font, std::string_view text, int64_
     return text.size();
 }
 
-void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
+void TFontEngine::DrawText(const TFontRequest& font, std::string_view text, int32_t x, int32_t y, uint32_t colour,
                            const TPixelTarget& target, const TRect& clip)
 {
     const TRect area = IntersectRect(clip, Rect(0, 0, target.Width, target.Height));
@@ -147,7 +147,7 @@ void TFontEngine::DrawText(const TFontSpec& font, std::string_view text, int32_t
 }
 
 // Windows names the face, not its file.
-std::string TFontEngine::FaceFile(const TFontSpec& font)
+std::string TFontEngine::FaceFile(const TFontRequest& font)
 {
     TSelection selected(FImpl->DC.get(), FImpl->FontFor(font).Handle.get());
     char name[LF_FACESIZE] = {};

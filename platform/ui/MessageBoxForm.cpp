@@ -111,7 +111,7 @@ constexpr char Ellipsis = '\x85';  // "…" in the Windows-1252 code page
 // where the paragraphs shown end).
 class TTextWrap {
 public:
-    TTextWrap(const TFontSpec& font, int width, size_t maxLines)
+    TTextWrap(const TFontRequest& font, int width, size_t maxLines)
         : FFont(font), FWidth(width), FMaxLines(std::max<size_t>(maxLines, 1))
     {
     }
@@ -173,7 +173,7 @@ private:
         return last == std::string_view::npos ? 0 : last + 1;
     }
 
-    TFontSpec FFont;
+    TFontRequest FFont;
     int FWidth;
     size_t FMaxLines;
 };

@@ -57,7 +57,7 @@ TEST(Font, SpecCarriesNameHeightAndStyle)
     font.SetName("Arial");
     font.SetHeight(-27);
     font.SetStyle(fsBold | fsUnderline);
-    const TFontSpec request = font.Request();
+    const TFontRequest request = font.Request();
     EXPECT_EQ(request.Name, "Arial");
     EXPECT_EQ(request.Height, -27);
     EXPECT_TRUE(request.Bold);

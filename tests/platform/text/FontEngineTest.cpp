@@ -17,9 +17,9 @@ bool HaveLiberation()
 #define REQUIRE_LIBERATION() \
     if (!HaveLiberation()) GTEST_SKIP() << "fonts-liberation2 is not installed (" << LiberationDir << ")"
 
-TFontSpec ArialBold(int32_t height)
+TFontRequest ArialBold(int32_t height)
 {
-    TFontSpec font;
+    TFontRequest font;
     font.Name = "Arial";
     font.Bold = true;
     font.Height = height;
@@ -55,7 +55,7 @@ bool Inside(const TRect& inner, const TRect& outer)
     return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
 }
 
-Surface Render(const TFontSpec& font, const std::string& text, uint32_t background = 0)
+Surface Render(const TFontRequest& font, const std::string& text, uint32_t background = 0)
 {
     Surface s(120, 50, background);
     TFontEngine::Instance().DrawText(font, text, 10, 5, 0xFFFFFF, s.Target(), s.All());
@@ -72,7 +72,7 @@ class ArialFace : public testing::TestWithParam<FaceCase> {};
 TEST_P(ArialFace, ResolvesToTheMetricCompatibleLiberationFace)
 {
     REQUIRE_LIBERATION();
-    TFontSpec font;
+    TFontRequest font;
     font.Bold = GetParam().Bold;
     font.Italic = GetParam().Italic;
     const std::filesystem::path file = TFontEngine::Instance().FaceFile(font);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ArialFace,
 
 TEST(FontLookup, UnknownFamilyFallsBackToTheSansFace)
 {
-    TFontSpec unknown, sans;
+    TFontRequest unknown, sans;
     unknown.Name = "Corvessa No Such Family";
     sans.Name = "sans-serif";
     const std::string file = TFontEngine::Instance().FaceFile(unknown);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, ArialBoldMetrics,
 TEST(TextExtent, IsZeroWideForNoTextAndGrowsWithEachCharacter)
 {
     TFontEngine& engine = TFontEngine::Instance();
-    const TFontSpec font = ArialBold(-13);
+    const TFontRequest font = ArialBold(-13);
     const int32_t lineHeight = engine.Metrics(font).Height;
     EXPECT_EQ(engine.TextExtent(font, ""), (TSize{0, lineHeight}));
     int32_t previous = 0;
@@ -139,7 +139,7 @@ TEST(TextExtent, IsZeroWideForNoTextAndGrowsWithEachCharacter)
 TEST(TextExtent, IsTheSumOfWholePixelAdvancesWithoutKerning)
 {
     TFontEngine& engine = TFontEngine::Instance();
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     // "AV" and "To" are kerned pairs in typeset text; Windows does not kern.
     for (const auto& [a, b] : {std::pair{"A", "V"}, std::pair{"T", "o"}})
         EXPECT_EQ(engine.TextExtent(font, std::string(a) + b).cx, engine.TextExtent(font, a).cx + engine.TextExtent(font, b).cx);
@@ -148,7 +148,7 @@ TEST(TextExtent, IsTheSumOfWholePixelAdvancesWithoutKerning)
 TEST(TextFit, CountsTheBytesWhoseAdvancesFitTheWidth)
 {
     TFontEngine& engine = TFontEngine::Instance();
-    const TFontSpec font = ArialBold(-13);
+    const TFontRequest font = ArialBold(-13);
     const std::string text = "Corvessa \x85";
     for (int32_t width = -1; width <= engine.TextExtent(font, text).cx + 1; ++width) {
         size_t expected = 0;
@@ -160,7 +160,7 @@ TEST(TextFit, CountsTheBytesWhoseAdvancesFitTheWidth)
 
 TEST(DrawText, ChangesPixelsOnlyInsideTheTextCell)
 {
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     const Surface s = Render(font, "Corvessa");
     const TSize extent = TFontEngine::Instance().TextExtent(font, "Corvessa");
     const TRect changed = s.Changed(0);
@@ -171,7 +171,7 @@ TEST(DrawText, ChangesPixelsOnlyInsideTheTextCell)
 
 TEST(DrawText, ClipCutsTheTextWithoutMovingIt)
 {
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     const Surface whole = Render(font, "Corvessa");
     const TSize extent = TFontEngine::Instance().TextExtent(font, "Corvessa");
     const TRect clip = Rect(0, 0, 10 + extent.cx / 2, 50);
@@ -187,7 +187,7 @@ TEST(DrawText, ClipCutsTheTextWithoutMovingIt)
 
 TEST(DrawText, StaysInsideTheTargetWhateverTheClipAndPosition)
 {
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     // Padding columns beyond the width belong to the caller and must not be touched.
     Surface s(40, 20, 0, 48);
     const TRect hugeClip = Rect(-1000, -1000, 1000, 1000);
@@ -217,7 +217,7 @@ TEST(DrawText, BlendsCoverageOverWhatIsThere)
 
 TEST(DrawText, UnderlineAndStrikeOutDrawFullWidthLines)
 {
-    TFontSpec font = ArialBold(-27);
+    TFontRequest font = ArialBold(-27);
     const TTextMetrics m = TFontEngine::Instance().Metrics(font);
     const int32_t width = TFontEngine::Instance().TextExtent(font, "ii").cx;
     // A row lit across the whole advance width; the text itself has gaps in every row.
@@ -249,7 +249,7 @@ TEST(DrawText, UnderlineAndStrikeOutDrawFullWidthLines)
 TEST(DrawText, CodePageBytesDrawTheirOwnGlyphsNotTheMissingGlyphBox)
 {
     REQUIRE_LIBERATION();
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     // 0x81 and 0x8D are undefined in the code page and have no glyph: both draw .notdef.
     const Surface missing = Render(font, "\x81");
     ASSERT_EQ(missing, Render(font, "\x8D"));
@@ -262,7 +262,7 @@ TEST(DrawText, CodePageBytesDrawTheirOwnGlyphsNotTheMissingGlyphBox)
 
 TEST(DrawText, EGraveIsTheLetterEWithAnAccentAbove)
 {
-    const TFontSpec font = ArialBold(-27);
+    const TFontRequest font = ArialBold(-27);
     const TRect plain = Render(font, "e").Changed(0), grave = Render(font, "\xE8").Changed(0);
     EXPECT_EQ(grave.Bottom, plain.Bottom);
     EXPECT_LT(grave.Top, plain.Top);
@@ -278,12 +278,12 @@ uint64_t TotalCoverage(const Surface& s)
 TEST(DrawText, BoldAndItalicAreSimulatedOnAFaceThatLacksThem)
 {
     // Droid Sans Fallback ships a single upright regular face.
-    TFontSpec regular;
+    TFontRequest regular;
     regular.Name = "Droid Sans Fallback";
     regular.Height = -27;
     const std::string file = TFontEngine::Instance().FaceFile(regular);
     if (file.find("DroidSansFallback") == std::string::npos) GTEST_SKIP() << "fonts-droid-fallback is not installed";
-    TFontSpec bold = regular, italic = regular;
+    TFontRequest bold = regular, italic = regular;
     bold.Bold = true;
     italic.Italic = true;
     ASSERT_EQ(TFontEngine::Instance().FaceFile(bold), file);
@@ -299,7 +299,7 @@ TEST(DrawText, BoldAndItalicAreSimulatedOnAFaceThatLacksThem)
 
 TEST(DrawText, EmptyTextOrEmptyClipChangesNothing)
 {
-    TFontSpec font = ArialBold(-13);
+    TFontRequest font = ArialBold(-13);
     font.Underline = true;
     Surface s(60, 20, 0);
     TFontEngine::Instance().DrawText(font, "", 0, 0, 0xFFFFFF, s.Target(), s.All());
