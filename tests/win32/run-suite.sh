@@ -14,6 +14,10 @@ wineserver=$(dirname "$wine")/wineserver
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export CORVESSA_TEST_DRIVES="z:$prefix/test-drives"
 unset DISPLAY
+# One server for the whole run: left to itself it ends a moment after each program, and a
+# program started in that moment loses it halfway ("wine client error: recvmsg").
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null' EXIT
 
 skip=""
 for arg in "$@"; do
@@ -30,7 +34,6 @@ for suite in $suites; do
     failed+=("$suite")
   fi
 done
-"$wineserver" -w
 [ ${#failed[@]} -eq 0 ] || echo "failed suites: ${failed[*]}"
 echo "suites: $passed passed, ${#failed[@]} failed"
 [ ${#failed[@]} -eq 0 ]

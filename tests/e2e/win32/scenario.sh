@@ -19,6 +19,8 @@ wineserver=$(dirname "$wine")/wineserver
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 show="$(mktemp -d)"
 cache="$prefix/drive_c/sstemp"
+# One server for the scenario's many Wine programs (see tests/win32/run-suite.sh).
+"$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null; rm -rf "$show"' EXIT
 
 fail() { echo "FAIL ($case_name): $*" >&2; exit 1; }
