@@ -86,7 +86,9 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     if (request.access == 0 || fileName.empty()) fail();
     const auto host = HostPath(fileName);
     const int fd = ::open(host.c_str(), OpenFlags(request), 0666);
-    TScopeExit closer([fd] {
+    // The share goes before the descriptor that may hold its lock.
+    TScopeExit closer([this, fd] {
+        FShare.reset();
         if (fd >= 0) ::close(fd);
     });
     struct stat st;

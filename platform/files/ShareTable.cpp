@@ -17,7 +17,10 @@ using Key = std::pair<unsigned long long, unsigned long long>;
 
 struct Entry {
     std::vector<const TFileShare*> opens;
-    int lockFd = -1;  // owns a duplicate of the first open's descriptor, which holds the lock
+    // The descriptor that holds the lock: the descriptor of the open that took it, or our
+    // duplicate of it once that open is gone and others still need the lock.
+    int lockFd = -1;
+    bool ownsLockFd = false;
     int lockKind = 0;  // 0, LOCK_SH or LOCK_EX
 };
 
@@ -55,26 +58,33 @@ int StrongestNeed(const Entry& entry)
     return kind;
 }
 
+void Forget(Entry& entry)
+{
+    if (entry.ownsLockFd) ::close(entry.lockFd);
+    entry.lockFd = -1;
+    entry.ownsLockFd = false;
+    entry.lockKind = 0;
+}
+
 void Unlock(Entry& entry)
 {
-    if (entry.lockFd < 0) return;
-    ::flock(entry.lockFd, LOCK_UN);
-    ::close(entry.lockFd);
-    entry.lockFd = -1;
-    entry.lockKind = 0;
+    if (entry.lockFd >= 0) ::flock(entry.lockFd, LOCK_UN);
+    Forget(entry);
 }
 
 // Brings the process's lock up to kind; false when another process holds a conflicting one.
 bool Strengthen(Entry& entry, int fd, int kind)
 {
     if (Strength(kind) <= Strength(entry.lockKind)) return true;
-    if (entry.lockFd < 0) entry.lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (entry.lockFd < 0) return true;  // no descriptor to spare: go on without the lock
+    if (entry.lockFd < 0) entry.lockFd = fd;
     if (::flock(entry.lockFd, kind | LOCK_NB) == 0) {
         entry.lockKind = kind;
         return true;
     }
-    if (errno != EWOULDBLOCK) return true;  // the file system has no locks
+    if (errno != EWOULDBLOCK) {  // the file system has no locks
+        if (entry.lockKind == 0) Forget(entry);
+        return true;
+    }
     // A failed conversion may have dropped the shared lock we had; take it back.
     if (entry.lockKind == 0 || ::flock(entry.lockFd, entry.lockKind | LOCK_NB) != 0) Unlock(entry);
     return false;
@@ -90,10 +100,21 @@ void Relax(Entry& entry)
         entry.lockKind = kind;
 }
 
+// The open whose descriptor holds the lock is going while others stay: the lock moves to a
+// duplicate, which shares the locked open file description. With no descriptor to spare the
+// others go on without the lock.
+void KeepLockPast(Entry& entry, int closingFd)
+{
+    if (entry.ownsLockFd || entry.lockFd != closingFd) return;
+    entry.lockFd = ::fcntl(closingFd, F_DUPFD_CLOEXEC, 0);
+    entry.ownsLockFd = entry.lockFd >= 0;
+    if (!entry.ownsLockFd) Unlock(entry);
+}
+
 }  // namespace
 
-TFileShare::TFileShare(unsigned long long device, unsigned long long inode, unsigned access, unsigned share)
-    : FDevice(device), FInode(inode), FAccess(access), FShare(share)
+TFileShare::TFileShare(int fd, unsigned long long device, unsigned long long inode, unsigned access, unsigned share)
+    : FFd(fd), FDevice(device), FInode(inode), FAccess(access), FShare(share)
 {
 }
 
@@ -105,9 +126,11 @@ TFileShare::~TFileShare()
     Entry& entry = it->second;
     entry.opens.erase(std::remove(entry.opens.begin(), entry.opens.end(), this), entry.opens.end());
     if (entry.opens.empty()) {
-        Unlock(entry);
+        // A lock on our own descriptor ends when the caller closes it, with no call of ours.
+        if (entry.ownsLockFd) Unlock(entry);
         Table().erase(it);
     } else {
+        KeepLockPast(entry, FFd);
         Relax(entry);
     }
 }
@@ -127,7 +150,7 @@ std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned long long device, 
         if (entry.opens.empty()) Table().erase(key);
         return nullptr;
     }
-    auto result = std::make_unique<TFileShare>(key.first, key.second, access, share);
+    auto result = std::make_unique<TFileShare>(fd, key.first, key.second, access, share);
     entry.opens.push_back(result.get());
     return result;
 }

@@ -13,10 +13,13 @@
 constexpr unsigned shRead = 1;
 constexpr unsigned shWrite = 2;
 
-// One admitted open; destroying it withdraws the open and relaxes the lock it needed.
+// One admitted open of the file behind descriptor fd, which its owner closes only after
+// destroying this: the lock may be held on that descriptor, and closing it is what ends
+// the lock when this is the file's last open. Destroying it withdraws the open and relaxes
+// the lock it needed.
 class TFileShare {
 public:
-    TFileShare(unsigned long long device, unsigned long long inode, unsigned access, unsigned share);
+    TFileShare(int fd, unsigned long long device, unsigned long long inode, unsigned access, unsigned share);
     ~TFileShare();
     TFileShare(const TFileShare&) = delete;
     TFileShare& operator=(const TFileShare&) = delete;
@@ -27,12 +30,14 @@ public:
     unsigned long long Inode() const { return FInode; }
 
 private:
+    int FFd;
     unsigned long long FDevice, FInode;
     unsigned FAccess, FShare;
 };
 
 // Admits an open of the file behind fd, which is on device with inode as the caller's fstat
 // of fd says, with access and share (sets of shRead and shWrite), or returns nullptr when
-// the share rules refuse it. fd is only used to lock the file; the caller keeps it.
+// the share rules refuse it. fd is only used to lock the file; the caller keeps it open
+// until the result is destroyed.
 std::unique_ptr<TFileShare> AcquireFileShare(int fd, unsigned long long device, unsigned long long inode,
                                              unsigned access, unsigned share);

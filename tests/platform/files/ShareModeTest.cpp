@@ -160,6 +160,54 @@ TEST_F(ShareModes, FailedUpgradeKeepsTheSharedLock)
     EXPECT_TRUE(other.Take(LOCK_SH));
 }
 
+// Two opens of the file, one of them closed: the lock another process meets is what the
+// open still there needs, whichever of the two took the lock first.
+struct LockCase {
+    const char* name;
+    uint16_t first;
+    uint16_t second;
+    bool closeFirst;
+    bool foreignShared;  // whether another process may then take a shared lock
+    bool foreignExclusive;
+};
+
+void PrintTo(const LockCase& p, std::ostream* os) { *os << p.name; }
+
+class LockAfterClose : public ShareModes, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockAfterClose, HoldsWhatTheRemainingOpenNeeds)
+{
+    const LockCase& c = GetParam();
+    auto first = std::make_unique<TFileStream>(SharedFile, c.first);
+    auto second = std::make_unique<TFileStream>(SharedFile, c.second);
+    (c.closeFirst ? first : second).reset();
+    ForeignLock other(Host());
+    EXPECT_EQ(other.Take(LOCK_SH), c.foreignShared);
+    other.Drop();
+    EXPECT_EQ(other.Take(LOCK_EX), c.foreignExclusive);
+    other.Drop();
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(other.Take(LOCK_EX));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LockAfterClose, testing::Values(
+    LockCase{"sharedLockOutlivesItsTaker", R | fmShareDenyWrite, R | fmShareDenyWrite, true, true, false},
+    LockCase{"exclusiveLockOutlivesTheSharedTaker", W | fmShareDenyWrite, R | fmShareDenyRead, true, false, false},
+    LockCase{"exclusiveRelaxesToShared", W | fmShareDenyWrite, R | fmShareDenyRead, false, true, false},
+    LockCase{"lockEndsWithTheLastOpenThatNeedsIt", R | fmShareDenyWrite, R | fmShareDenyNone, true, true, true},
+    LockCase{"lockTakenLaterOutlivesTheFirstOpen", R | fmShareDenyNone, R | fmShareDenyWrite, true, true, false}),
+    [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShareModes, ARefusedOpenLeavesNoLockBehind)
+{
+    ForeignLock other(Host());
+    ASSERT_TRUE(other.Take(LOCK_SH));
+    EXPECT_FALSE(Opens(fmOpenRead | fmShareExclusive));
+    other.Drop();
+    EXPECT_TRUE(other.Take(LOCK_EX));
+}
+
 // Runs an open in a child process started before we open the file ourselves, so that its
 // share table is empty and only the lock can stop it.
 class ChildOpen {
