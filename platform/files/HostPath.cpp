@@ -155,6 +155,33 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
     return it->second;
 }
 
+// The entry name of a folder whose index is at hand and current: its place, as written or
+// in the spelling the folder has, found with one look at the folder instead of one at the
+// entry. Nothing when the folder has no index or changed since it was read.
+std::optional<std::string> FindInIndexedFolder(const std::string& folder, const std::string& name)
+{
+    auto& cache = IndexCache();
+    {
+        std::lock_guard guard(cache.lock);
+        if (!cache.folders.contains(folder)) return std::nullopt;
+    }
+    struct stat st;
+    if (!EntryExists(folder, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    std::optional<std::string> spelling;
+    {
+        std::lock_guard guard(cache.lock);
+        auto it = cache.folders.find(folder);
+        if (it == cache.folders.end() || !SameState(it->second, st)) return std::nullopt;
+        if (auto match = it->second.names.find(UpperCase(name)); match != it->second.names.end())
+            spelling = match->second;
+    }
+    const std::string asWritten = Join(folder, name);
+    // Missing paths are given as written, like those that are there as written.
+    if (!spelling || *spelling == name) return asWritten;
+    // Another spelling sorts first; the name as written wins when it is there too.
+    return EntryExists(asWritten) ? asWritten : Join(folder, *spelling);
+}
+
 std::string JoinFirst(const ParsedPath& parsed, size_t count)
 {
     std::string path = parsed.root;
@@ -176,6 +203,8 @@ fs::path Locate(const ParsedPath& parsed)
     std::optional<struct stat> parentState;
     if (count > 0) {
         std::string parent = JoinFirst(parsed, count - 1);
+        if (count > 1)
+            if (auto found = FindInIndexedFolder(parent, components.back())) return fs::path(*found);
         const std::string whole = Join(parent, components.back());
         if (EntryExists(whole)) return fs::path(whole);
         struct stat st;
