@@ -69,6 +69,11 @@ public:
     void SetSavePaths(bool value) { FSavePaths = value; }
     bool CheckCRC() const { return FCheckCRC; }
     void SetCheckCRC(bool value) { FCheckCRC = value; }
+    // Whether OnProgress may look at a member's file when it reports: then the file holds
+    // exactly the chunks reported before (the default). A handler that never does, such as a
+    // progress bar, lets a member be written in one go after its reports.
+    bool ProgressSeesFiles() const { return FProgressSeesFiles; }
+    void SetProgressSeesFiles(bool value) { FProgressSeesFiles = value; }
 
     TReplaceFileEvent OnReplaceFile;
     TFileExtractedEvent OnFileExtracted;
@@ -138,6 +143,7 @@ private:
     bool FRecursePaths = false;
     bool FSavePaths = false;
     bool FCheckCRC = false;
+    bool FProgressSeesFiles = true;
     TProgressKind FProgressKind = TProgressKind::Idle;
     std::string FProgressMessage;
     int32_t FProgressTotal = 0;

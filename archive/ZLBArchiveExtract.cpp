@@ -298,9 +298,10 @@ void TZLBArchive::CopyMemberData(TStream& file, const TArchiveFileEntry& entry, 
 }
 
 // The quick way: one read of the member's data and one call to inflate it, and one write
-// when no progress handler is assigned. With one, the member is written in the chunks of the
-// chunked copy, each after its report, so that the handler sees the same reports with the
-// same part of the file written, and a request to end is heard between the same steps. It
+// when no progress handler is assigned or the handler never sees the files. Otherwise the
+// member is written in the chunks of the chunked copy, each after its report, so that the
+// handler sees the same reports with the same part of the file written. Either way a request
+// to end is heard between the same steps. It
 // answers false before writing a byte whenever the data is not a sound zlib stream of
 // exactly FileSize bytes (with a 32 KiB window, as zlib's reader takes it) within its place,
 // or its buffers cannot be had; the chunked copy then decides, with its own results and
@@ -333,11 +334,18 @@ bool TZLBArchive::WriteWholeMember(TWholeMembers& whole, TStream& file, const TA
             try {
                 FProgressDone += chunk;
                 DoProgress();
-                target.WriteBuffer(content + done, chunk);
+                if (FProgressSeesFiles) target.WriteBuffer(content + done, chunk);
             } catch (...) {
                 std::throw_with_nested(CorruptMember(index));
             }
             done += chunk;
+        }
+        if (!FProgressSeesFiles) {
+            try {
+                target.WriteBuffer(content, entry.FileSize);
+            } catch (...) {
+                std::throw_with_nested(CorruptMember(index));
+            }
         }
     } else {
         try {

@@ -712,6 +712,30 @@ TEST_F(ExtractAll, EachProgressReportComesBeforeItsChunkIsWritten)
     }
 }
 
+// A handler that never looks at the files gets the same reports, and each member is written
+// after them in one go.
+TEST_F(ExtractAll, AHandlerThatSeesNoFilesHasMembersWrittenAfterTheirReports)
+{
+    ArchiveBuilder builder;
+    builder.AddStored("a.bin", Pattern(10000));
+    builder.AddDeflated("b.bin", Pattern(5000));
+    Open(builder);
+    archive.SetProgressSeesFiles(false);
+    Lines sizes;
+    archive.OnProgress = [&](const std::string& msg, int percentage) {
+        if (!msg.starts_with("Extracting ")) return;
+        const std::string file = "out/" + msg.substr(11);
+        const auto held = Exists(file) ? std::filesystem::file_size(C(file)) : uintmax_t{99999};
+        sizes.push_back(msg + " " + std::to_string(percentage) + " holds " + std::to_string(held));
+    };
+    archive.ExtractAll("c:\\out\\");
+    EXPECT_EQ(sizes, (Lines{"Extracting a.bin 41 holds 0", "Extracting a.bin 82 holds 0",
+                            "Extracting a.bin 100 holds 0", "Extracting b.bin 82 holds 0",
+                            "Extracting b.bin 100 holds 0"}));
+    EXPECT_EQ(Read("out/a.bin"), Pattern(10000));
+    EXPECT_EQ(Read("out/b.bin"), Pattern(5000));
+}
+
 // Members that share a folder are written into it one after another; a folder taken away
 // between them is made again for the next, as it would be for the first.
 TEST_F(ExtractAll, AFolderTakenAwayBetweenMembersIsMadeAgain)

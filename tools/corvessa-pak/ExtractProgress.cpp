@@ -22,6 +22,7 @@ void ShowExtractProgress(ZLIBArchive::TZLBArchive& archive, TProgressBar& bar)
         messages.push_back("Extracting " + ZLIBArchive::EscapeControls(entry.FileName.Text()));
     }
     const auto job = std::make_shared<TJobProgress>(bar, sizes);
+    archive.SetProgressSeesFiles(false);
     // The reader goes through the members in order; its other reports name no member and
     // leave the bar as it is.
     archive.OnProgress = [job, messages = std::move(messages), at = size_t{0}](const std::string& msg,
