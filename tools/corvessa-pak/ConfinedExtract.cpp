@@ -51,29 +51,54 @@ TFileHandle OpenFolder(const TFileHandle& parent, fs::path& host, const std::str
     return folder;
 }
 
+// Whether host still leads to the open folder: not when it was removed, moved or replaced.
+bool StillThere(const TFileHandle& folder, const fs::path& host)
+{
+    struct stat open {}, named {};
+    return ::fstat(folder.Get(), &open) == 0 && ::stat(host.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
-std::unique_ptr<TStream> TConfinedArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
-                                                            const std::string& name)
+void TConfinedArchive::FindDestination(const std::string& destDir)
 {
-    const std::string shown = MemberDirectory(path, destDir) + "\\" + name;
+    FDestinationFolder.reset();
     const std::string destination = ExcludeTrailingPathDelimiter(destDir);
     if (!ForceDirectories(destination)) throw DestinationError();
-    fs::path host = HostPath(destination);
-    TFileHandle folder(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) throw DestinationError();
+    FDestinationHost = HostPath(destination);
+    auto folder =
+        std::make_shared<const TFileHandle>(::open(FDestinationHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder->Get() < 0) throw DestinationError();
+    FDestinationFolder = std::move(folder);
+    FDestination = destDir;
+}
+
+std::unique_ptr<TStream> TConfinedArchive::CreateIn(const std::string& path, const std::string& name,
+                                                    const std::string& shown)
+{
+    fs::path host = FDestinationHost;
     std::vector<std::string> parts = PathParts(path + "\\" + name);
     if (parts.empty()) throw DestinationError();
     const std::string file = parts.back();
     parts.pop_back();
-    for (const std::string& part : parts) folder = OpenFolder(folder, host, part, shown);
+    std::shared_ptr<const TFileHandle> folder = FDestinationFolder;
+    for (const std::string& part : parts)
+        folder = std::make_shared<const TFileHandle>(OpenFolder(*folder, host, part, shown));
     const std::string found = FoundName(host, file);
     struct stat entry {};
-    if (::fstatat(folder.Get(), found.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(folder->Get(), found.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(entry.st_mode)) throw LinkError(shown, host / found);
         if (S_ISDIR(entry.st_mode)) throw EHostCaused<EFCreateError>("Cannot create file " + shown, EISDIR);
     }
-    return std::make_unique<TPendingFile>(folder.Get(), host, found, shown);
+    return std::make_unique<TPendingFile>(std::move(folder), host, found, shown);
+}
+
+std::unique_ptr<TStream> TConfinedArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
+                                                            const std::string& name)
+{
+    if (!FDestinationFolder || destDir != FDestination || !StillThere(*FDestinationFolder, FDestinationHost)) FindDestination(destDir);
+    return CreateIn(path, name, MemberDirectory(path, destDir) + "\\" + name);
 }
 
 void TConfinedArchive::MemberFileComplete(TStream& file) { static_cast<TPendingFile&>(file).Place(); }

@@ -7,7 +7,12 @@
 // is whole (see PendingFile.h), so a member that fails leaves nothing under its name.
 //
 // The saver's own unpacking, and check's, keep the reader's way (see TZLBArchive).
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "archive/ZLBArchive.h"
+#include "tools/corvessa-pak/FileHandle.h"
 
 namespace corvessa_pak {
 
@@ -22,6 +27,17 @@ protected:
     // A member given up leaves only its temporary file, which goes with it; the file under
     // the member's name, if one was there, stays as it was.
     void MemberFileAbandoned(const std::string&, const std::string&, const std::string&) override {}
+
+private:
+    // The destination as last found: members go into it one after another, and finding and
+    // opening it again for each costs more than writing a small one. A destination removed,
+    // moved or replaced meanwhile is found, and made, again.
+    void FindDestination(const std::string& destDir);
+    std::unique_ptr<TStream> CreateIn(const std::string& path, const std::string& name, const std::string& shown);
+
+    std::string FDestination;
+    std::filesystem::path FDestinationHost;
+    std::shared_ptr<const TFileHandle> FDestinationFolder;  // none on Windows, which names folders by path
 };
 
 }  // namespace corvessa_pak

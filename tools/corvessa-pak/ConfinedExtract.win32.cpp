@@ -22,6 +22,11 @@ namespace {
 // A symbolic link or a junction: anything through which a name would lead elsewhere.
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
+bool IsFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // The folder name in host, made when it is missing, never passed through when it is a link;
 // host goes from the parent's path to the folder's. The file system finds names letter case
 // aside by itself.
@@ -42,13 +47,19 @@ void EnterFolder(fs::path& host, const std::string& name, const std::string& sho
 
 }  // namespace
 
-std::unique_ptr<TStream> TConfinedArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
-                                                            const std::string& name)
+void TConfinedArchive::FindDestination(const std::string& destDir)
 {
-    const std::string shown = MemberDirectory(path, destDir) + "\\" + name;
+    FDestination.clear();
     const std::string destination = ExcludeTrailingPathDelimiter(destDir);
     if (!ForceDirectories(destination)) throw DestinationError();
-    fs::path host = HostPath(destination);
+    FDestinationHost = HostPath(destination);
+    FDestination = destDir;
+}
+
+std::unique_ptr<TStream> TConfinedArchive::CreateIn(const std::string& path, const std::string& name,
+                                                    const std::string& shown)
+{
+    fs::path host = FDestinationHost;
     std::vector<std::string> parts = PathParts(path + "\\" + name);
     if (parts.empty()) throw DestinationError();
     const std::string file = parts.back();
@@ -59,7 +70,15 @@ std::unique_ptr<TStream> TConfinedArchive::CreateMemberFile(const std::string& d
         if (IsLink(attributes)) throw LinkError(shown, host / file);
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EHostCaused<EFCreateError>("Cannot create file " + shown, EISDIR);
     }
-    return std::make_unique<TPendingFile>(-1, host, file, shown);
+    return std::make_unique<TPendingFile>(nullptr, host, file, shown);
+}
+
+std::unique_ptr<TStream> TConfinedArchive::CreateMemberFile(const std::string& destDir, const std::string& path,
+                                                            const std::string& name)
+{
+    const bool known = !FDestination.empty() && destDir == FDestination;
+    if (!known || !IsFolder(GetFileAttributesA(FDestinationHost.string().c_str()))) FindDestination(destDir);
+    return CreateIn(path, name, MemberDirectory(path, destDir) + "\\" + name);
 }
 
 void TConfinedArchive::MemberFileComplete(TStream& file) { static_cast<TPendingFile&>(file).Place(); }

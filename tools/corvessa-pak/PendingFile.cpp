@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "platform/core/Exception.h"
 #include "platform/files/HostPath.h"
@@ -26,20 +27,19 @@ std::string TempName()
 
 }  // namespace
 
-TPendingFile::TPendingFile(int folder, const std::filesystem::path& hostFolder, const std::string& name,
-                           const std::string& shown)
-    : FFolder(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), FHostFolder(hostFolder), FName(name), FShown(shown)
+TPendingFile::TPendingFile(std::shared_ptr<const TFileHandle> folder, const std::filesystem::path& hostFolder,
+                           const std::string& name, const std::string& shown)
+    : FFolder(std::move(folder)), FHostFolder(hostFolder), FName(name), FShown(shown)
 {
     auto fail = [&](int error) { throw EHostCaused<EFCreateError>("Cannot create file " + FShown, error); };
-    if (FFolder.Get() < 0) fail(errno);
     struct stat existing {};
     const bool replaces =
-        ::fstatat(FFolder.Get(), FName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode);
+        ::fstatat(FFolder->Get(), FName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode);
     if (replaces && (existing.st_mode & S_IWUSR) == 0) throw EFCreateError("Cannot create file " + FShown);
     for (int attempt = 0; attempt < 100 && FFile.Get() < 0; ++attempt) {
         FTempName = TempName();
         FFile = TFileHandle(
-            ::openat(FFolder.Get(), FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            ::openat(FFolder->Get(), FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (FFile.Get() < 0 && errno != EEXIST) break;
     }
     if (FFile.Get() < 0) fail(errno);
@@ -49,19 +49,20 @@ TPendingFile::TPendingFile(int folder, const std::filesystem::path& hostFolder, 
 
 std::unique_ptr<TPendingFile> TPendingFile::Beside(const std::filesystem::path& target, const std::string& shown)
 {
-    const TFileHandle folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + shown, errno);
-    return std::make_unique<TPendingFile>(folder.Get(), target.parent_path(), target.filename().string(), shown);
+    auto folder =
+        std::make_shared<const TFileHandle>(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder->Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + shown, errno);
+    return std::make_unique<TPendingFile>(std::move(folder), target.parent_path(), target.filename().string(), shown);
 }
 
 TPendingFile::~TPendingFile()
 {
-    if (!FPlaced) ::unlinkat(FFolder.Get(), FTempName.c_str(), 0);
+    if (!FPlaced) ::unlinkat(FFolder->Get(), FTempName.c_str(), 0);
 }
 
 void TPendingFile::Place()
 {
-    if (::renameat(FFolder.Get(), FTempName.c_str(), FFolder.Get(), FName.c_str()) != 0)
+    if (::renameat(FFolder->Get(), FTempName.c_str(), FFolder->Get(), FName.c_str()) != 0)
         throw EHostCaused<EFCreateError>("Cannot create file " + FShown, errno);
     FPlaced = true;
     NoteHostEntryCreated(FHostFolder / FName);

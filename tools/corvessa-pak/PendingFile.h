@@ -17,14 +17,15 @@ namespace corvessa_pak {
 
 class TPendingFile : public TStream {
 public:
-    // folder: an open folder (the object keeps a handle of its own), whose host path is
-    // hostFolder; name: the file's own name there; shown: the file as messages name it.
+    // folder: an open folder (the object shares it; none on Windows, where the folder is
+    // named by its path), whose host path is hostFolder; name: the file's own name there;
+    // shown: the file as messages name it.
     // An existing regular file of that name passes its read, write and run permissions on,
     // and one without its owner's write bit is refused, as the platform's file streams
     // refuse it. Raises EFCreateError "Cannot create file <shown>", with the host's reason
     // where it has one.
-    TPendingFile(int folder, const std::filesystem::path& hostFolder, const std::string& name,
-                 const std::string& shown);
+    TPendingFile(std::shared_ptr<const TFileHandle> folder, const std::filesystem::path& hostFolder,
+                 const std::string& name, const std::string& shown);
     // The file target (a host path) by a temporary name in target's folder.
     static std::unique_ptr<TPendingFile> Beside(const std::filesystem::path& target, const std::string& shown);
     ~TPendingFile() override;
@@ -42,7 +43,7 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
 
 private:
-    TFileHandle FFolder;
+    std::shared_ptr<const TFileHandle> FFolder;
     std::filesystem::path FHostFolder;
     std::string FName, FShown, FTempName;
     TFileHandle FFile;

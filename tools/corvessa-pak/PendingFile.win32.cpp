@@ -30,8 +30,8 @@ std::string TempName()
 
 // The folder is named by its path here: a name found in it is never a link (see
 // ConfinedExtract), and a file is replaced by renaming, which never follows one.
-TPendingFile::TPendingFile(int, const std::filesystem::path& hostFolder, const std::string& name,
-                           const std::string& shown)
+TPendingFile::TPendingFile(std::shared_ptr<const TFileHandle>, const std::filesystem::path& hostFolder,
+                           const std::string& name, const std::string& shown)
     : FHostFolder(hostFolder), FName(name), FShown(shown)
 {
     const DWORD existing = GetFileAttributesA((FHostFolder / FName).string().c_str());
@@ -50,7 +50,7 @@ TPendingFile::TPendingFile(int, const std::filesystem::path& hostFolder, const s
 
 std::unique_ptr<TPendingFile> TPendingFile::Beside(const std::filesystem::path& target, const std::string& shown)
 {
-    return std::make_unique<TPendingFile>(-1, target.parent_path(), target.filename().string(), shown);
+    return std::make_unique<TPendingFile>(nullptr, target.parent_path(), target.filename().string(), shown);
 }
 
 TPendingFile::~TPendingFile()
