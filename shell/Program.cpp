@@ -5,24 +5,12 @@
 
 #include "platform/core/CommandLine.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationScope.h"
 #include "platform/ui/Backend.h"
 #include "shell/FrmInfo.h"
 #include "shell/SaverClasses.h"
 #include "shell/SaverForm.h"
 #include "shell/ShowDiagnostics.h"
-
-namespace {
-
-// The application object goes with the run, also when an error ends the run.
-class TApplicationScope {
-public:
-    TApplicationScope() { InitApplication(); }
-    ~TApplicationScope() { DoneApplication(); }
-    TApplicationScope(const TApplicationScope&) = delete;
-    TApplicationScope& operator=(const TApplicationScope&) = delete;
-};
-
-}  // namespace
 
 void AnswerTerminateRequests(TRunMode mode)
 {

@@ -24,14 +24,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "bench/gif/BenchAnimation.h"
 #include "gif/GIFImage.h"
 #include "platform/files/HostPath.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationScope.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Window.h"
@@ -65,12 +67,12 @@ public:
     TStage(TDisplay display, int width, int height)
     {
         if (display == TDisplay::Headless) {
-            SetBackend(std::make_unique<THeadlessBackend>(TSize{1920, 1080}));
+            FHeadless = std::make_unique<THeadlessSession>(TSize{1920, 1080});
         } else {
             SetBackend(nullptr);
             UseDisplayBackend("step_bench");
+            FApplication.emplace();
         }
-        InitApplication();
         FForm = new TForm(Application);
         FForm->SetBorderStyle(bsNone);
         FForm->SetColor(clBlack);
@@ -78,7 +80,8 @@ public:
     }
     ~TStage()
     {
-        DoneApplication();
+        FApplication.reset();
+        FHeadless.reset();
         SetBackend(nullptr);
     }
     TStage(const TStage&) = delete;
@@ -91,6 +94,8 @@ public:
     }
 
 private:
+    std::unique_ptr<THeadlessSession> FHeadless;  // or, on a display:
+    std::optional<TApplicationScope> FApplication;
     TForm* FForm;  // owned by the application
 };
 

@@ -26,7 +26,7 @@
 #include "gif/GIFImage.h"
 #include "platform/core/CommandLine.h"
 #include "platform/files/HostPath.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageLoop.h"
@@ -151,11 +151,9 @@ int main(int argc, char** argv)
     SetProgramPath((folder / "corvessa").string());
     Saver::RegisterClasses();
 
-    auto owned = std::make_unique<THeadlessBackend>(TSize{1280, 800});
-    THeadlessBackend& backend = *owned;
-    SetBackend(std::move(owned));
+    auto session = std::make_unique<THeadlessSession>(TSize{1280, 800});
+    THeadlessBackend& backend = session->Backend();
     backend.SetTimeLimit(std::chrono::seconds(seconds + 60));
-    InitApplication();
     Application->SetTitle("SCRNSAVE Corvessa");
     Application->CreateForm(SaverForm);
     if (!SaverForm || !SaverForm->Filelist || SaverForm->Filelist->Items()->Count() < 2) {
@@ -205,9 +203,8 @@ int main(int argc, char** argv)
         }
     }
     EndShow();
-    Application->ProcessMessages();
-    DoneApplication();
-    SetBackend(nullptr);
+    session->ProcessMessages();
+    session.reset();
     fs::remove_all(folder);
 
     if (passes.size() < 3) {

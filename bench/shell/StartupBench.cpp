@@ -57,7 +57,7 @@
 #include "bench/support/PictureArchive.h"
 #include "platform/core/CommandLine.h"
 #include "platform/graphics/Picture.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
@@ -293,19 +293,15 @@ public:
     explicit TSaverRun(const TShow& show)
     {
         SetProgramPath(show.program.string());
-        auto backend = std::make_unique<THeadlessBackend>(TSize{ScreenWidth, ScreenHeight}, 32);
-        FBackend = backend.get();
-        SetBackend(std::move(backend));
-        InitApplication();
+        FSession = std::make_unique<THeadlessSession>(TSize{ScreenWidth, ScreenHeight}, 32);
         Application->SetTitle("SCRNSAVE Corvessa");
         ResetSaverModule();
     }
     ~TSaverRun()
     {
         EndShow();
-        if (Application) Application->ProcessMessages();
-        DoneApplication();
-        SetBackend(nullptr);
+        FSession->ProcessMessages();
+        FSession.reset();
         ResetSaverModule();
     }
     TSaverRun(const TSaverRun&) = delete;
@@ -322,7 +318,7 @@ public:
             Application->ProcessMessages();
         }
     }
-    THeadlessBackend& Backend() { return *FBackend; }
+    THeadlessBackend& Backend() { return FSession->Backend(); }
 
 private:
     bool SlidePresented()
@@ -331,11 +327,11 @@ private:
         const TGraphic* slide = SaverForm->ImageJPG->Picture()->Graphic();
         if (!slide || slide->Empty()) return false;
         const TRect area = IntersectRect(SaverForm->ImageJPG->BoundsRect(), SaverForm->ClientRect());
-        for (const TRect& shown : FBackend->Presented())
+        for (const TRect& shown : Backend().Presented())
             if (IntersectRect(shown, area) == area) return true;
         return false;
     }
-    THeadlessBackend* FBackend;
+    std::unique_ptr<THeadlessSession> FSession;
 };
 
 // The screen as the viewer sees it must show the slide; checked once, outside the timings.

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "platform/files/MemoryStream.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/ui/Application.h"
+#include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Window.h"
 
 namespace fuzz {
@@ -45,14 +44,14 @@ void RemoveScratchFolder()
 
 void StartHeadlessApplication()
 {
-    static const bool started = [] {
-        auto backend = std::make_unique<TAnsweringBackend>();
-        backend->SetTimeLimit(std::chrono::hours(24 * 365));
-        SetBackend(std::move(backend));
-        InitApplication();
-        return true;
+    // Lives as long as the process: the fuzzing engine ends it with exit(), with inputs
+    // possibly still under way, and the application is not taken down beneath them.
+    static THeadlessSession* const session = [] {
+        auto* made = new THeadlessSession(std::make_unique<TAnsweringBackend>());
+        made->Backend().SetTimeLimit(std::chrono::hours(24 * 365));
+        return made;
     }();
-    (void)started;
+    (void)session;
 }
 
 const std::filesystem::path& ScratchFolder()

@@ -10,12 +10,11 @@
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Form.h"
 #include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "timer/TimerEx.h"
 
 using namespace GIFImage;
 using namespace gif_test;
-using testing_support::HeadlessApp;
 using namespace std::chrono_literals;
 
 namespace {
@@ -79,7 +78,7 @@ protected:
         image.SetAnimate(false);
         image.SetAnimate(true);
     }
-    HeadlessApp app;
+    THeadlessSession app;
     TGIFImage image{nullptr};
 };
 
@@ -297,7 +296,7 @@ TEST_F(Animation, AWholePlayOnAFormShowsEachFrameForItsDelay)
 
 TEST(AnimationThreaded, StepsRunOnTheWindowsThreadWhileTheWorkerWaits)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TForm form(nullptr);
     form.SetBounds(0, 0, 20, 20);
     auto* image = new TGIFImage(&form);
@@ -319,7 +318,7 @@ TEST(AnimationThreaded, StepsRunOnTheWindowsThreadWhileTheWorkerWaits)
 
 TEST(AnimationThreaded, AControlReleasedByAnEventOfItsOwnStepEndsThere)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     for (int releasingStep : {1, 3}) {
         auto* image = new TGIFImage(nullptr);
         image->SetSpeed(10000);

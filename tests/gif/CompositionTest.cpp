@@ -9,7 +9,7 @@
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
 using namespace GIFImage;
 using namespace gif_test;
@@ -208,7 +208,7 @@ struct TRandomAnimation {
 
 TEST(Composition, RandomAnimationsShowWhatTheirFramesAndDisposalsMake)
 {
-    testing_support::HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     std::mt19937 random(20261215);
     for (int round = 0; round < 300; ++round) {

@@ -11,12 +11,11 @@
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Form.h"
 #include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "timer/TimerEx.h"
 
 using namespace GIFImage;
 using namespace gif_test;
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -119,7 +118,7 @@ protected:
                 ASSERT_EQ(screen->Pixels32(y)[x], expected(x, y)) << "at " << x << "," << y;
     }
 
-    HeadlessApp app;
+    THeadlessSession app;
     TForm form{nullptr};
     TGIFImage* image = nullptr;
 };

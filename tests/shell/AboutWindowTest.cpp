@@ -12,13 +12,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "shell/FrmInfo.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
-using testing_support::HeadlessApp;
 
 TEST(AboutWindow, FixedToolWindowCentredOnTheScreen)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->CreateForm(FrmInfo);
     Application->ShowMainForm = true;
     FrmInfo->Show();
@@ -32,7 +31,7 @@ TEST(AboutWindow, FixedToolWindowCentredOnTheScreen)
 
 TEST(AboutWindow, PictureIsTheStored8BitBitmapAtItsNaturalSize)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->CreateForm(FrmInfo);
     ASSERT_NE(FrmInfo->Image1, nullptr);
     TGraphic* graphic = FrmInfo->Image1->Picture()->Graphic();
@@ -47,7 +46,7 @@ TEST(AboutWindow, PictureIsTheStored8BitBitmapAtItsNaturalSize)
 
 TEST(AboutWindow, SixLinesInWhiteBoldArialCentredOnOneColumn)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->CreateForm(FrmInfo);
     TLabel* labels[] = {FrmInfo->Label1, FrmInfo->Label2, FrmInfo->Label3,
                         FrmInfo->Label4, FrmInfo->Label5, FrmInfo->Label6};
@@ -72,7 +71,7 @@ TEST(AboutWindow, SixLinesInWhiteBoldArialCentredOnOneColumn)
 
 TEST(AboutWindow, DrawsTextOnBlackBesideThePicture)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->CreateForm(FrmInfo);
     FrmInfo->Show();
     app.ProcessMessages();

@@ -9,10 +9,9 @@
 #include "platform/ui/Window.h"
 #include "shell/SaverForm.h"
 #include "tests/archive/ArchiveBuilder.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -42,7 +41,7 @@ protected:
 
     testing_support::ScopedDrives drives;
     testing_support::TempDir programDir;
-    HeadlessApp app;
+    THeadlessSession app;
     HWND window = nullptr;
 };
 

@@ -11,10 +11,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 #include "shell/SlideList.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
 using testing_support::ScopedDrives;
 
 namespace {
@@ -37,7 +36,7 @@ std::string S(const char* bytes, size_t n) { return std::string(bytes, n); }
 class SlideListFile : public testing::TestWithParam<SlideListCase> {
 protected:
     ScopedDrives drives;
-    HeadlessApp app;
+    THeadlessSession app;
 };
 
 Paths Contents(const TStrings& list)
@@ -107,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SlideListSharing, AFileOpenForWritingElsewhereIsReportedAndNotRead)
 {
     ScopedDrives drives;
-    HeadlessApp app;
+    THeadlessSession app;
     testing_support::WriteHostFile(HostPath("c:\\sstemp\\list.dat"), "5\r\na.jpg\r\n");
     TFileStream writer("c:\\sstemp\\list.dat", fmOpenReadWrite | fmShareDenyNone);
     TTimer timer(nullptr);
@@ -122,7 +121,7 @@ TEST(SlideListSharing, AFileOpenForWritingElsewhereIsReportedAndNotRead)
 TEST(SlideListSize, LongListsAndLongLinesAreReadWhole)
 {
     ScopedDrives drives;
-    HeadlessApp app;
+    THeadlessSession app;
     std::string content = "1\r\n";
     const std::string longName(1 << 20, 'n');
     content += longName + ".jpg\r\n";

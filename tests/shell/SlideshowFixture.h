@@ -14,7 +14,7 @@
 #include "shell/SaverForm.h"
 #include "tests/archive/ArchiveBuilder.h"
 #include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace shell_test {
@@ -107,7 +107,7 @@ protected:
     testing_support::ScopedDrives drives;
     testing_support::TempDir programDir;
     std::filesystem::path program;
-    testing_support::HeadlessApp app;
+    THeadlessSession app;
 };
 
 }  // namespace shell_test

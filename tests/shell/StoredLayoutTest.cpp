@@ -11,9 +11,8 @@
 #include "platform/ui/Label.h"
 #include "shell/FrmInfo.h"
 #include "shell/SaverForm.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 template <class Form>
@@ -45,7 +44,7 @@ std::string RoundTrip(const char* resource)
 
 TEST(StoredLayouts, SaverWindowLayoutRoundTrips)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     const std::string text = RoundTrip<TSaverForm>("TSaverForm");
     EXPECT_NE(text.find("OnMouseMove = FormMouseMove"), std::string::npos);
     EXPECT_NE(text.find("FormStyle = fsStayOnTop"), std::string::npos);
@@ -55,7 +54,7 @@ TEST(StoredLayouts, SaverWindowLayoutRoundTrips)
 
 TEST(StoredLayouts, AboutWindowLayoutRoundTripsWithItsPicture)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     const std::string text = RoundTrip<TFrmInfo>("TFrmInfo");
     EXPECT_NE(text.find("Picture.Data = {"), std::string::npos);
     EXPECT_NE(text.find("object Label6: TLabel"), std::string::npos);

@@ -16,10 +16,9 @@
 #include "shell/Program.h"
 #include "shell/SaverForm.h"
 #include "tests/archive/ArchiveBuilder.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -83,7 +82,7 @@ protected:
 
     testing_support::ScopedDrives drives;
     testing_support::TempDir programDir;
-    HeadlessApp app;
+    THeadlessSession app;
 };
 
 }  // namespace

@@ -8,19 +8,18 @@
 #include <atomic>
 #include <cerrno>
 
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 #include "timer/TimerThread.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
 
 TEST(ThreadedTimer, AFreshTimerFirstTicksOneIntervalAfterItsCreationThenEveryInterval)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     const auto created = Clock::now();
     TTimerEx timer(nullptr);
@@ -40,7 +39,7 @@ TEST(ThreadedTimer, AFreshTimerFirstTicksOneIntervalAfterItsCreationThenEveryInt
 
 TEST(ThreadedTimer, AnIntervalShortenedMidSleepAppliesFromTheNextSleep)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     const auto created = Clock::now();
     TTimerEx timer(nullptr);
@@ -57,7 +56,7 @@ TEST(ThreadedTimer, AnIntervalShortenedMidSleepAppliesFromTheNextSleep)
 
 TEST(ThreadedTimer, DisabledMidSleepAndEnabledAfterTheSleepRanOutTicksAtOnce)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     TTimerEx timer(nullptr);
     timer.SetInterval(2000);  // from the sleep after the first tick on
@@ -81,7 +80,7 @@ TEST(ThreadedTimer, DisabledMidSleepAndEnabledAfterTheSleepRanOutTicksAtOnce)
 
 TEST(ThreadedTimer, AThreadSafeTimerTicksOnTheWorkerWithoutTheMessageLoop)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     auto timer = MakeQuickTimer(20);
     timer->SetThreadSafe(true);
@@ -101,7 +100,7 @@ TEST(ThreadedTimer, AThreadSafeTimerTicksOnTheWorkerWithoutTheMessageLoop)
 
 TEST(ThreadedTimer, AHandlerThatChangesItsTimerRunsWhileTheWorkerWaitsAndTheNextSleepFollowsIt)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     TTimerEx timer(nullptr);
     // Like an animation step: each tick sets the next interval, the third one stops it.
@@ -120,7 +119,7 @@ TEST(ThreadedTimer, AHandlerThatChangesItsTimerRunsWhileTheWorkerWaitsAndTheNext
 
 TEST(ThreadedTimer, SwitchingToTheWindowInsideItsOwnTickLetsThatTickFinishAndTheWindowTakeOver)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(60s);  // joining the worker from inside its own tick would hang
     TickLog log;
     auto timer = MakeQuickTimer(20);
@@ -137,7 +136,7 @@ TEST(ThreadedTimer, SwitchingToTheWindowInsideItsOwnTickLetsThatTickFinishAndThe
 
 TEST(ThreadedTimer, AHandedOverTickIsInUseOnlyWhileItRuns)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     bool inUseDuringTick = false;
     TickLog log;
     auto timer = MakeQuickTimer(20);
@@ -156,7 +155,7 @@ double ProcessCpuSeconds()
 
 TEST(ThreadedTimer, AWorkerStartedWithIntervalZeroWaitsWithoutSpinning)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     TTimerEx timer(nullptr);
     timer.SetOnTimer(log.Handler());
@@ -187,7 +186,7 @@ class WorkerPriority : public ::testing::TestWithParam<PriorityCase> {};
 
 TEST_P(WorkerPriority, TheWorkerRunsAtTheMappedHostPriorityAsFarAsTheHostAllows)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     errno = 0;
     const int baseNice = getpriority(PRIO_PROCESS, 0);  // this thread's, on Linux
     ASSERT_EQ(errno, 0);

@@ -5,11 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
@@ -44,7 +43,7 @@ class TickCondition : public ::testing::TestWithParam<std::tuple<bool, MissingCo
 TEST_P(TickCondition, NoTickComesUntilTheMissingConditionIsSupplied)
 {
     const auto& [threaded, missing] = GetParam();
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     auto timer = MakeQuickTimer(30);
     timer->SetThreaded(threaded);

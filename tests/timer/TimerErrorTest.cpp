@@ -7,11 +7,10 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
@@ -27,7 +26,7 @@ class FailingTick : public ::testing::TestWithParam<Way> {};
 
 TEST_P(FailingTick, ShowsTheStandardErrorBoxOnTheMainThreadAndKeepsTicking)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->SetTitle("Timer errors");
     std::atomic<std::thread::id> boxThread{};
     app.Backend().Answerer = [&](const TMessageBoxRecord&) {
@@ -53,7 +52,7 @@ TEST_P(FailingTick, ShowsTheStandardErrorBoxOnTheMainThreadAndKeepsTicking)
 
 TEST_P(FailingTick, TheSilentAbortShowsNothing)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     auto timer = MakeQuickTimer(20);
     timer->SetThreaded(GetParam().threaded);

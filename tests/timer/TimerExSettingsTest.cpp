@@ -10,19 +10,18 @@
 #include "platform/core/Published.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/LayoutWriter.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 #include "timer/TimerThread.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
 
 TEST(TimerExCreation, StartsWithTheDefaultsAndARunningWorkerButNoWindow)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TTimerEx timer(nullptr);
     EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), 1000u);
@@ -40,7 +39,7 @@ TEST(TimerExCreation, StartsWithTheDefaultsAndARunningWorkerButNoWindow)
 
 TEST(TimerExCreation, AnOwnerCreatesThroughTheClassAndReleasesItsTimer)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     auto owner = std::make_unique<TComponent>(nullptr);
     const TClassInfo& info = TTimerEx::StaticClassInfo();
     EXPECT_EQ(TClassInfo::Find("TTimerEx"), &info);
@@ -56,7 +55,7 @@ TEST(TimerExCreation, AnOwnerCreatesThroughTheClassAndReleasesItsTimer)
 
 TEST(TimerExPublished, PropertiesComeInPublishedOrderAndAreStoredWhenTheyDifferFromTheirDefaults)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     const TClassInfo& info = TTimerEx::StaticClassInfo();
     std::vector<std::string> names;
     for (const TPropInfo* p : info.Properties()) names.push_back(p->Name);
@@ -133,7 +132,7 @@ const char* const HostLayout =
 
 TEST(TimerExPublished, ALayoutArmsTheTimerItDescribesAndWritesBackTheSame)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     TTimerHost host;
     ReadLayout(&host, HostLayout);
@@ -165,7 +164,7 @@ class ThreadedSetter : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(ThreadedSetter, ReArmsOnlyForANewValueExceptOnTimerAlwaysAndThreadSafeNever)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TTimerEx timer(nullptr);
     GetParam().set(timer);
     ASSERT_NE(timer.Worker(), nullptr);
@@ -191,7 +190,7 @@ class WindowSetter : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(WindowSetter, ReArmingRestartsThePeriodAndOnlyNewValuesAndOnTimerReArm)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     TickLog log;
     TTimerEx timer(nullptr);
@@ -226,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimerExSetters, APriorityStoredWhileNotThreadedGoesToTheNextWorker)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TTimerEx timer(nullptr);
     timer.SetThreaded(false);
     timer.SetOnTimer([](TObject*) {});
@@ -240,7 +239,7 @@ TEST(TimerExSetters, APriorityStoredWhileNotThreadedGoesToTheNextWorker)
 
 TEST(TimerExWays, SwitchingThreadedOffReleasesTheWorkerAndStartsAFullWindowPeriodAndBackAgain)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();  // moves only the window system's timers
     TickLog log;
     auto timer = MakeQuickTimer(100);

@@ -9,18 +9,17 @@
 #include <thread>
 
 #include "platform/threads/Synchronize.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
 
 TEST(TimerShutdown, NoHandedOverTickStartsOnceDestructionBegins)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(120s);
     int lateTicks = 0;
     int ticks = 0;
@@ -46,7 +45,7 @@ TEST(TimerShutdown, NoHandedOverTickStartsOnceDestructionBegins)
 
 TEST(TimerShutdown, ATickOnTheWorkerHasEndedWhenDestructionReturnsAndNoneStartsAfterwards)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(120s);
     std::atomic<int> running{0};
     std::atomic<int> ticks{0};
@@ -77,7 +76,7 @@ TEST(TimerShutdown, ATickOnTheWorkerHasEndedWhenDestructionReturnsAndNoneStartsA
 // builds turn races and leaks into failures, the watchdog a hang.
 TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(180s);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -138,7 +137,7 @@ TEST(TimerShutdown, CreatingReArmingAndDestroyingTimersInALoopStaysSound)
 
 TEST(TimerShutdown, ATimerDestroyedInsideItsOwnTickEndsWithoutWaitingForItself)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(60s);
     for (bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "threaded" : "window-system timer");
@@ -162,7 +161,7 @@ TEST(TimerShutdown, ATimerDestroyedInsideItsOwnTickEndsWithoutWaitingForItself)
 
 TEST(TimerShutdown, ATimerDestroyedInsideItsOwnTickFromTheOwnersPartsListEndsToo)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Watchdog watchdog(60s);
     auto owner = std::make_unique<TComponent>(nullptr);
     auto* timer = new TTimerEx(owner.get());

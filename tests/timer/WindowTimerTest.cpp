@@ -3,11 +3,10 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/Window.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 
-using testing_support::HeadlessApp;
 using namespace timer_testing;
 
 namespace {
@@ -16,7 +15,7 @@ namespace {
 constexpr size_t UsualTimerLimit = 10000;
 
 struct WindowTimerTest : ::testing::Test {
-    HeadlessApp app;
+    THeadlessSession app;
     TickLog log;
     TTimerEx timer{nullptr};
 

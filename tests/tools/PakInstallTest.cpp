@@ -143,7 +143,9 @@ TEST_F(PakInstall, MistakesAreRefusedAndChangeNothing)
         args.insert(args.end(), c.args.begin() + 2, c.args.end());
         const Outcome refused = Run(args);
         EXPECT_EQ(refused.status, 1);
-        if (!c.message.empty()) EXPECT_EQ(refused.err, "corvessa-pak: " + InFolder(c.message, work.Path()) + "\n");
+        if (!c.message.empty()) {
+            EXPECT_EQ(refused.err, "corvessa-pak: " + InFolder(c.message, work.Path()) + "\n");
+        }
     }
     EXPECT_FALSE(fs::exists(Shows()));
     EXPECT_FALSE(fs::exists(Home() / ".xscreensaver"));

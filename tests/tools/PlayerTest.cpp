@@ -7,14 +7,13 @@
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Application.h"
 #include "tests/gif/Pictures.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 #include "tools/corvessa-gif/PlayOptions.h"
 #include "tools/corvessa-gif/PlayerForm.h"
 
 using namespace corvessa_gif;
 using namespace gif_test;
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -111,7 +110,7 @@ protected:
         return app.Backend().Screenshot()->PixelColor(bounds.Left + x, bounds.Top + y);
     }
 
-    HeadlessApp app;
+    THeadlessSession app;
     testing_support::TempDir dir;
     TPlayerForm* form = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
 class TSurface;
@@ -57,7 +57,7 @@ public:
 private:
     testing_support::ScopedDrives FDrives;
     testing_support::TempDir FProgramDir;
-    testing_support::HeadlessApp FApp;
+    THeadlessSession FApp;
 };
 
 }  // namespace tools_test

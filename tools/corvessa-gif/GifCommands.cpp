@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "gif/GIFImage.h"
-#include "platform/core/ScopeExit.h"
 #include "platform/files/HostPath.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationScope.h"
 #include "tools/corvessa-gif/CompositeFrames.h"
 #include "tools/corvessa-gif/GifReport.h"
 #include "tools/corvessa-gif/PlayOptions.h"
@@ -49,8 +49,7 @@ int Usage(std::ostream& err)
 
 int Play(const TPlayOptions& options, std::ostream& out)
 {
-    InitApplication();
-    TScopeExit application([] { DoneApplication(); });
+    TApplicationScope application;
     Application->Initialize();
     Application->SetTitle("corvessa-gif");
     TPlayerForm* form = nullptr;

@@ -1,13 +1,10 @@
 #include "tools/corvessa-pak/SaverSession.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/core/CommandLine.h"
 #include "platform/files/HostPath.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/ui/Application.h"
 #include "shell/SaverForm.h"
 
 namespace corvessa_pak {
@@ -20,23 +17,13 @@ namespace {
 constexpr std::chrono::hours LoopLimit{24};
 }  // namespace
 
-TSaverSession::TDrivesVariable::TDrivesVariable(const fs::path& folder)
+TSaverSession::TDrivesFolder::TDrivesFolder(const fs::path& folder)
 {
-    if (const char* previous = std::getenv("CORVESSA_DRIVES")) {
-        FPrevious = previous;
-        FHadPrevious = true;
-    }
     fs::create_directories(folder);
-    setenv("CORVESSA_DRIVES", folder.c_str(), 1);
+    FPrevious = SetDrivesFolder(folder);
 }
 
-TSaverSession::TDrivesVariable::~TDrivesVariable()
-{
-    if (FHadPrevious)
-        setenv("CORVESSA_DRIVES", FPrevious.c_str(), 1);
-    else
-        unsetenv("CORVESSA_DRIVES");
-}
+TSaverSession::TDrivesFolder::~TDrivesFolder() { SetDrivesFolder(FPrevious); }
 
 TSaverSession::TSaverSession(const fs::path& archive, TSize screen)
     : FArchive(archive), FFolder("corvessa-pak-show-"), FDrives(FFolder.HostFolder() / "drives")
@@ -45,30 +32,27 @@ TSaverSession::TSaverSession(const fs::path& archive, TSize screen)
     // No archive given is no archive beside the program: the saver's reader says so itself.
     if (fs::exists(archive)) fs::create_symlink(fs::absolute(archive), HostPath(ArchivePathFor(SystemPath(program))));
     SetProgramPath(program.string());
-    auto backend = std::make_unique<THeadlessBackend>(screen);
-    FBackend = backend.get();
-    SetBackend(std::move(backend));
-    InitApplication();
-    FBackend->UseManualClock();
-    FBackend->SetTimeLimit(LoopLimit);
+    FSession = std::make_unique<THeadlessSession>(screen);
+    FSession->Backend().UseManualClock();
+    FSession->Backend().SetTimeLimit(LoopLimit);
     ResetSaverModule();
 }
 
 TSaverSession::~TSaverSession()
 {
-    DoneApplication();
-    SetBackend(nullptr);
+    // The saver's forms go with the application object, before its module is reset.
+    FSession.reset();
     ResetSaverModule();
     SetProgramPath("");
 }
 
-void TSaverSession::ProcessMessages() { Application->ProcessMessages(); }
+void TSaverSession::ProcessMessages() { FSession->ProcessMessages(); }
 
-size_t TSaverSession::BoxCount() const { return FBackend->MessageBoxes().size(); }
+size_t TSaverSession::BoxCount() const { return FSession->Backend().MessageBoxes().size(); }
 
 std::string TSaverSession::BoxSince(size_t count) const
 {
-    const auto& boxes = FBackend->MessageBoxes();
+    const auto& boxes = FSession->Backend().MessageBoxes();
     return boxes.size() > count ? boxes.back().Text : std::string();
 }
 

@@ -8,12 +8,12 @@
 // One session at a time: the application object, the display and the program path are the
 // process's own.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/Types.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tools/corvessa-pak/TempFolder.h"
-
-class THeadlessBackend;
 
 namespace corvessa_pak {
 
@@ -24,7 +24,7 @@ public:
     TSaverSession(const TSaverSession&) = delete;
     TSaverSession& operator=(const TSaverSession&) = delete;
 
-    THeadlessBackend& Backend() { return *FBackend; }
+    THeadlessBackend& Backend() { return FSession->Backend(); }
     // Handles every message waiting now.
     void ProcessMessages();
     // The text of the last message box shown since there were count boxes, or "".
@@ -36,23 +36,22 @@ public:
     std::string ShownPaths(const std::string& message) const;
 
 private:
-    // Points CORVESSA_DRIVES at a folder for the session's lifetime.
-    class TDrivesVariable {
+    // Sets the folder of the drive letters for the session's lifetime.
+    class TDrivesFolder {
     public:
-        explicit TDrivesVariable(const std::filesystem::path& folder);
-        ~TDrivesVariable();
-        TDrivesVariable(const TDrivesVariable&) = delete;
-        TDrivesVariable& operator=(const TDrivesVariable&) = delete;
+        explicit TDrivesFolder(const std::filesystem::path& folder);
+        ~TDrivesFolder();
+        TDrivesFolder(const TDrivesFolder&) = delete;
+        TDrivesFolder& operator=(const TDrivesFolder&) = delete;
 
     private:
-        std::string FPrevious;
-        bool FHadPrevious = false;
+        std::filesystem::path FPrevious;
     };
 
     std::filesystem::path FArchive;
     TTempFolder FFolder;
-    TDrivesVariable FDrives;
-    THeadlessBackend* FBackend = nullptr;  // owned by the window system
+    TDrivesFolder FDrives;
+    std::unique_ptr<THeadlessSession> FSession;
 };
 
 }  // namespace corvessa_pak

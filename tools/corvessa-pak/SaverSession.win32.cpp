@@ -3,15 +3,15 @@
 #include "platform/core/Exception.h"
 
 // check and render run the saver on a cache folder of their own. On Linux the drive
-// letters lead wherever CORVESSA_DRIVES says; on Windows "c:\sstemp\" is the real folder,
+// letters lead wherever the session sets them; on Windows "c:\sstemp\" is the real folder,
 // the one the installed saver shows from, so the Windows build has no session to offer and
 // says so before anything is touched.
 
 namespace corvessa_pak {
 
-TSaverSession::TDrivesVariable::TDrivesVariable(const std::filesystem::path&) {}
+TSaverSession::TDrivesFolder::TDrivesFolder(const std::filesystem::path&) {}
 
-TSaverSession::TDrivesVariable::~TDrivesVariable() = default;
+TSaverSession::TDrivesFolder::~TDrivesFolder() = default;
 
 TSaverSession::TSaverSession(const std::filesystem::path&, TSize) : FFolder("corvessa-pak-show-"), FDrives({})
 {

@@ -8,10 +8,9 @@
 #include "platform/threads/Synchronize.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/Application.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
 using namespace std::chrono_literals;
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -147,7 +146,7 @@ protected:
 
 TEST(Threads, SynchronizeRunsOnTheMainThreadAndPassesErrorsBack)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     auto t = NewThread<Reporter>();
     EXPECT_TRUE(app.RunUntil([&] { return t->Finished(); }));
     EXPECT_TRUE(t->ranOnMain.load());
@@ -172,7 +171,7 @@ protected:
 
 TEST(Threads, AHandOverOfASuspendedThreadWaitsForItsResumption)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     auto t = NewThread<SuspendedHandOver>();
     ASSERT_TRUE(WaitFor([&] { return t->queued.load(); }));
     t->Suspend();
@@ -187,7 +186,7 @@ TEST(Threads, AHandOverOfASuspendedThreadWaitsForItsResumption)
 
 TEST(Threads, DestroyingAThreadWaitingForAHandOverCancelsIt)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     auto t = NewThread<SuspendedHandOver>();
     ASSERT_TRUE(WaitFor([&] { return t->queued.load(); }));
     std::this_thread::sleep_for(10ms);
@@ -198,7 +197,7 @@ TEST(Threads, DestroyingAThreadWaitingForAHandOverCancelsIt)
 
 TEST(Threads, ARequestMadeAfterItsOwnersCancellationReturnsUnrun)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     int owner = 0;
     bool ran = false;
     CancelSynchronize(&owner);

@@ -7,10 +7,9 @@
 #include "platform/threads/Thread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -26,7 +25,7 @@ class ErrorBoxText : public testing::TestWithParam<ErrorBoxCase> {};
 
 TEST_P(ErrorBoxText, FullStopIsAddedOnlyAfterCharactersSortingAfterIt)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Application->SetTitle("SCRNSAVE Corvessa");
     try {
         throw Exception(GetParam().message);
@@ -53,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText,
 
 TEST(ErrorHandler, SilentAbortShowsNothing)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     try {
         Abort();
     } catch (...) {
@@ -64,7 +63,7 @@ TEST(ErrorHandler, SilentAbortShowsNothing)
 
 TEST(MessageBoxes, BoxIsCentredAndAnswerComesBack)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().Answerer = [](const TMessageBoxRecord&) { return IDNO; };
     EXPECT_EQ(Application->MessageBox("Go on?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
     ASSERT_EQ(app.Backend().MessageBoxes().size(), 1u);
@@ -75,7 +74,7 @@ TEST(MessageBoxes, BoxIsCentredAndAnswerComesBack)
 
 TEST(MessageBoxes, KeyboardAnswersTheBox)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().Answerer = [&](const TMessageBoxRecord&) {
         app.Backend().KeyStroke(VK_ESCAPE, 27);
         return 0;
@@ -97,7 +96,7 @@ private:
 
 TEST(MessageBoxes, NestedLoopServesHandOversFromWorkerThreads)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     std::atomic<bool> ran{false};
     HWND box = nullptr;
     app.Backend().Answerer = [&](const TMessageBoxRecord& r) {

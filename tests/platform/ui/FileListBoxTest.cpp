@@ -6,7 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/files/HostPath.h"
 #include "platform/ui/FileListBox.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::ScopedDrives;
@@ -24,7 +24,7 @@ std::vector<std::string> Names(TFileListBox& box)
 TEST(FileListing, PlainFilesOnlySortedWithoutPathReadOnlyIncluded)
 {
     ScopedDrives drives;
-    testing_support::HeadlessApp app;
+    THeadlessSession app;
     const auto dir = HostPath("c:\\sstemp");
     WriteHostFile(dir / "b.jpg", "x");
     WriteHostFile(dir / "A.gif", "x");
@@ -49,7 +49,7 @@ TEST(FileListing, PlainFilesOnlySortedWithoutPathReadOnlyIncluded)
 TEST(FileListing, ADirectoryThatCannotBeEnteredRaises)
 {
     ScopedDrives drives;
-    testing_support::HeadlessApp app;
+    THeadlessSession app;
     TFileListBox files(nullptr);
     EXPECT_THROW(files.SetDirectory("c:\\no\\such\\folder\\"), EInOutError);
 }

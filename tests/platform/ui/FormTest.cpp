@@ -9,9 +9,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicControl.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -67,7 +66,7 @@ struct LogScope {
     ~LogScope() { gLog = nullptr; }
 };
 
-uint32_t ScreenPixel(HeadlessApp& app, int x, int y) { return app.Backend().Screenshot()->Pixels32(y)[x]; }
+uint32_t ScreenPixel(THeadlessSession& app, int x, int y) { return app.Backend().Screenshot()->Pixels32(y)[x]; }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ public:
 
 TEST(Forms, CreateFormSetsTheReferenceBeforeTheCreationStep)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     LogScope scope;
     Application->CreateForm(gReference);
     EXPECT_EQ(Application->MainForm(), gReference);
@@ -122,7 +121,7 @@ protected:
         app.ProcessMessages();
     }
 
-    HeadlessApp app;
+    THeadlessSession app;
     LogScope scope;
     TestForm form{nullptr};
     Swatch* lower = nullptr;
@@ -163,7 +162,7 @@ TEST_F(TwoSwatches, AControlThatTookAPressKeepsTheMouseUntilRelease)
 
 TEST(Forms, ScreenCentredFormAndMaximisedForm)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TestForm centred(nullptr);
     centred.SetPosition(poScreenCenter);
     centred.SetBounds(192, 103, 393, 174);
@@ -178,7 +177,7 @@ TEST(Forms, ScreenCentredFormAndMaximisedForm)
 
 TEST(Forms, ClosingTheMainFormEndsTheMessageLoop)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TestForm* form = nullptr;
     Application->CreateForm(form);
     form->OnClick = [&](TObject*) { form->Close(); };
@@ -192,7 +191,7 @@ TEST(Forms, ClosingTheMainFormEndsTheMessageLoop)
 
 TEST(Forms, APartReleasedInsideItsOwnEventLivesUntilTheEventReturns)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     LogScope scope;
     TestForm form(nullptr);
     auto* swatch = new Swatch(&form, "swatch", clRed);

@@ -15,11 +15,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessageBoxForm.h"
 #include "platform/ui/Window.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 #include "tests/support/MemoryCeiling.h"
 #include "tests/support/TestSupport.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -83,7 +82,7 @@ void ExpectLinesInsideTheMargins(const TMessageBoxForm& box)
 
 TEST(MessageBoxLayout, ALineThatFitsStandsAsAlwaysAndOneWordMoreWraps)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     // Just short of the widest line a box on an 800 x 600 screen holds.
     const std::string fits = "Unknown picture file extension (.png) in a slide list of many slides and one more line "
                              "of text here, at end";
@@ -109,7 +108,7 @@ class LongSlideName : public testing::TestWithParam<LongCase> {};
 TEST_P(LongSlideName, ShowsTheErrorBoxWithItsTextCentredAndWithinTheScreen)
 {
     const TSize screen = GetParam().Screen;
-    HeadlessApp app(screen);
+    THeadlessSession app(screen);
     // The box needs no memory in proportion to its text.
     testing_support::ScopedMemoryCeiling ceiling(64u << 20);
     Application->SetTitle("SCRNSAVE Corvessa");
@@ -138,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LongSlideName,
 
 TEST(MessageBoxLayout, AWordLongerThanALineIsBrokenInsideAndTheCutTextEndsWithAnEllipsis)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     const std::string text = CannotOpen(1u << 20) + ".";
     TMessageBoxForm box(text, "SCRNSAVE Corvessa", MB_OK | MB_ICONSTOP);
     const auto lines = Lines(box);
@@ -163,7 +162,7 @@ TEST(MessageBoxLayout, AWordLongerThanALineIsBrokenInsideAndTheCutTextEndsWithAn
 
 TEST(MessageBoxLayout, WordsWrapAtSpacesThatAreShownOnNeitherLine)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     // Words of 1 to 9 letters; every seventh gap is three spaces wide.
     std::string text;
     for (int i = 0; i < 60; ++i) text += (i == 0 ? "" : i % 7 ? " " : "   ") + std::string(1 + i % 9, 'w');
@@ -183,7 +182,7 @@ TEST(MessageBoxLayout, WordsWrapAtSpacesThatAreShownOnNeitherLine)
 
 TEST(MessageBoxLayout, LineBreaksStayAndLinesPastTheScreenAreCut)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
     TMessageBoxForm box(text, "Title", MB_OK | MB_ICONSTOP);
@@ -201,7 +200,7 @@ TEST(MessageBoxLayout, LineBreaksStayAndLinesPastTheScreenAreCut)
 
 TEST(MessageBoxLayout, TheEllipsisIsDrawnAsThreeDots)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     const std::string text(1u << 16, 'i');
     std::unique_ptr<TSurface> shot;
     HWND window = nullptr;

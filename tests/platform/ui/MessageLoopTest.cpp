@@ -5,9 +5,8 @@
 
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Window.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
-using testing_support::HeadlessApp;
 
 namespace {
 
@@ -37,7 +36,7 @@ void Drain()
 
 TEST(MessageQueue, PostedMessagesComeBeforePaintAndPaintBeforeTimers)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     Recorder r(true);
     Drain();
@@ -52,7 +51,7 @@ TEST(MessageQueue, PostedMessagesComeBeforePaintAndPaintBeforeTimers)
 
 TEST(MessageQueue, ADueTimerIsDeliveredOnceHoweverLateItIsTaken)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     Recorder r(false);
     SetTimer(r.window, 1, 100);
@@ -69,7 +68,7 @@ TEST(MessageQueue, ADueTimerIsDeliveredOnceHoweverLateItIsTaken)
 
 TEST(MessageQueue, KilledTimerStopsAndRefusedTimerReturnsZero)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().UseManualClock();
     Recorder r(false);
     ASSERT_EQ(SetTimer(r.window, 3, 50), 3u);
@@ -84,7 +83,7 @@ TEST(MessageQueue, KilledTimerStopsAndRefusedTimerReturnsZero)
 
 TEST(MessageQueue, InvalidAreaIsPaintedOnceAndThenValid)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Recorder r(true);
     Drain();
     r.messages.clear();
@@ -101,7 +100,7 @@ TEST(MessageQueue, InvalidAreaIsPaintedOnceAndThenValid)
 
 TEST(MessageQueue, HiddenWindowsAreNeverPainted)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     Recorder r(false);
     InvalidateRect(r.window, nullptr, true);
     Drain();
@@ -110,7 +109,7 @@ TEST(MessageQueue, HiddenWindowsAreNeverPainted)
 
 TEST(MessageQueue, MessagesForADestroyedWindowAreDropped)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     std::vector<UINT> seen;
     TWindowParams p;
     p.MessageOnly = true;
@@ -127,7 +126,7 @@ TEST(MessageQueue, MessagesForADestroyedWindowAreDropped)
 
 TEST(CursorCounter, CursorIsHiddenWhileTheCountIsBelowZero)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     EXPECT_TRUE(app.Backend().CursorVisible());
     EXPECT_EQ(ShowCursor(false), -1);
     EXPECT_FALSE(app.Backend().CursorVisible());

@@ -9,9 +9,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Window.h"
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
 
-using testing_support::HeadlessApp;
 using namespace std::chrono_literals;
 
 namespace {
@@ -24,7 +23,7 @@ TInputEvent TerminateRequest(int signal)
     return e;
 }
 
-TForm* ShownMainForm(HeadlessApp& app)
+TForm* ShownMainForm(THeadlessSession& app)
 {
     TForm* form = nullptr;
     Application->CreateForm(form);
@@ -38,7 +37,7 @@ TForm* ShownMainForm(HeadlessApp& app)
 
 TEST(TerminateRequests, WithoutAHandlerTheMainFormClosesAndTheLoopEnds)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TForm* form = ShownMainForm(app);
     int closes = 0;
     form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
@@ -51,7 +50,7 @@ TEST(TerminateRequests, WithoutAHandlerTheMainFormClosesAndTheLoopEnds)
 
 TEST(TerminateRequests, WithoutAnyFormTheLoopEnds)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     app.Backend().SetTimeLimit(10s);
     app.Backend().PostInput(TerminateRequest(0));
     Application->Run();
@@ -61,7 +60,7 @@ TEST(TerminateRequests, WithoutAnyFormTheLoopEnds)
 
 TEST(TerminateRequests, AHandlerDecidesEachTimeAndTheFirstSignalIsKept)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TForm* form = ShownMainForm(app);
     std::vector<int> heard;
     Application->OnTerminateRequest = [&](int signal) {
@@ -77,7 +76,7 @@ TEST(TerminateRequests, AHandlerDecidesEachTimeAndTheFirstSignalIsKept)
 
 TEST(TerminateRequests, ComeAfterTheInputThatArrivedBeforeThem)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TForm* form = ShownMainForm(app);
     std::vector<std::string> log;
     form->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { log.push_back("key"); };
@@ -93,7 +92,7 @@ TEST(TerminateRequests, ComeAfterTheInputThatArrivedBeforeThem)
 
 TEST(TerminateRequests, AreServedWhileAModalBoxIsUpAndEndItsLoop)
 {
-    HeadlessApp app;
+    THeadlessSession app;
     TForm* form = ShownMainForm(app);
     int closes = 0;
     form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };

@@ -1,25 +1,30 @@
-#include "tests/support/HeadlessApp.h"
+#include "platform/headless/HeadlessSession.h"
+
+#include <utility>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageLoop.h"
 
-namespace testing_support {
-
-HeadlessApp::HeadlessApp(TSize screen, int bitsPerPixel)
+THeadlessSession::TBackendInstalled::TBackendInstalled(std::unique_ptr<THeadlessBackend> backend)
 {
-    auto backend = std::make_unique<THeadlessBackend>(screen, bitsPerPixel);
-    FBackend = backend.get();
     SetBackend(std::move(backend));
-    InitApplication();
 }
 
-HeadlessApp::~HeadlessApp()
+THeadlessSession::TBackendInstalled::~TBackendInstalled() { SetBackend(nullptr); }
+
+THeadlessSession::THeadlessSession(TSize screen, int bitsPerPixel)
+    : THeadlessSession(std::make_unique<THeadlessBackend>(screen, bitsPerPixel))
 {
-    DoneApplication();
-    SetBackend(nullptr);
 }
 
-bool HeadlessApp::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+THeadlessSession::THeadlessSession(std::unique_ptr<THeadlessBackend> backend)
+    : FBackend(backend.get()), FInstalled(std::move(backend))
+{
+}
+
+THeadlessSession::~THeadlessSession() = default;
+
+bool THeadlessSession::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     FBackend->SetTimeLimit(limit + std::chrono::seconds(1));
@@ -45,12 +50,10 @@ bool HeadlessApp::RunUntil(const std::function<bool()>& done, std::chrono::milli
     return true;
 }
 
-void HeadlessApp::ProcessMessages() { Application->ProcessMessages(); }
+void THeadlessSession::ProcessMessages() { Application->ProcessMessages(); }
 
-void HeadlessApp::RunFor(std::chrono::milliseconds duration)
+void THeadlessSession::RunFor(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
     RunUntil([&] { return std::chrono::steady_clock::now() >= end; }, duration + std::chrono::seconds(1));
 }
-
-}  // namespace testing_support
