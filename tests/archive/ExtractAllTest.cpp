@@ -41,6 +41,16 @@ protected:
     {
         return MessageOf([&] { archive.ExtractAll(dest); });
     }
+    // Has each member's report recorded with what the member's file in c:\out holds then.
+    void RecordHeldSizes(Lines& sizes)
+    {
+        archive.OnProgress = [this, &sizes](const std::string& msg, int percentage) {
+            if (!msg.starts_with("Extracting ")) return;
+            const std::string file = "out/" + msg.substr(11);
+            const auto held = Exists(file) ? std::filesystem::file_size(C(file)) : uintmax_t{99999};
+            sizes.push_back(msg + " " + std::to_string(percentage) + " holds " + std::to_string(held));
+        };
+    }
     EventLog log;  // outlives the archive, whose destructor may still report
     TZLBArchive archive{nullptr};
 };
@@ -696,12 +706,7 @@ TEST_F(ExtractAll, EachProgressReportComesBeforeItsChunkIsWritten)
         builder.AddDeflated("b.bin", Pattern(5000));
         Open(builder);
         Lines sizes;
-        archive.OnProgress = [&](const std::string& msg, int percentage) {
-            if (!msg.starts_with("Extracting ")) return;
-            const std::string file = "out/" + msg.substr(11);
-            const auto held = Exists(file) ? std::filesystem::file_size(C(file)) : uintmax_t{99999};
-            sizes.push_back(msg + " " + std::to_string(percentage) + " holds " + std::to_string(held));
-        };
+        RecordHeldSizes(sizes);
         archive.ExtractAll("c:\\out\\");
         EXPECT_EQ(sizes, (Lines{"Extracting a.bin 41 holds 0", "Extracting a.bin 82 holds 4096",
                                 "Extracting a.bin 100 holds 8192", "Extracting b.bin 82 holds 0",
@@ -722,12 +727,7 @@ TEST_F(ExtractAll, AHandlerThatSeesNoFilesHasMembersWrittenAfterTheirReports)
     Open(builder);
     archive.SetProgressSeesFiles(false);
     Lines sizes;
-    archive.OnProgress = [&](const std::string& msg, int percentage) {
-        if (!msg.starts_with("Extracting ")) return;
-        const std::string file = "out/" + msg.substr(11);
-        const auto held = Exists(file) ? std::filesystem::file_size(C(file)) : uintmax_t{99999};
-        sizes.push_back(msg + " " + std::to_string(percentage) + " holds " + std::to_string(held));
-    };
+    RecordHeldSizes(sizes);
     archive.ExtractAll("c:\\out\\");
     EXPECT_EQ(sizes, (Lines{"Extracting a.bin 41 holds 0", "Extracting a.bin 82 holds 0",
                             "Extracting a.bin 100 holds 0", "Extracting b.bin 82 holds 0",
