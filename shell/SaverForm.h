@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "shell/SlideList.h"
 
 class TFolderLock;
 class TImage;
@@ -94,8 +95,7 @@ extern int32_t SavedMouseY;
 // Index in Filelist of the next slide to show.
 extern int32_t SlideIndex;
 
-// The cache folder the archive is unpacked into, and the archive's extension.
-extern const char* const CacheFolder;
+// The archive's extension.
 extern const char* const ArchiveExtension;
 // Where this copy of the saver unpacks and shows its show: CacheFolder when it runs alone
 // (or first); while other copies hold that, "c:\sstemp\.copy-N\" for the first N from 2 that

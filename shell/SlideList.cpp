@@ -11,8 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 
-const char* const SlideListPath = "c:\\sstemp\\list.dat";
-
 namespace {
 
 constexpr char CarriageReturn = 13;
@@ -72,7 +70,7 @@ std::string LastPathComponent(const std::string& line)
 
 void ReadSlideList(TTimer& timer, TStrings& slides, const std::string& folder)
 {
-    TFileStream file(folder + ExtractFileName(SlideListPath), fmOpenRead | fmShareDenyWrite);
+    TFileStream file(folder + SlideListName, fmOpenRead | fmShareDenyWrite);
     TLineReader reader(file);
     const int32_t seconds = StrToInt(Trim(reader.ReadLine()));
     // 32-bit arithmetic, the low 32 bits read as an unsigned count of milliseconds.

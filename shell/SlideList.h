@@ -10,7 +10,11 @@
 class TTimer;
 class TStrings;
 
-extern const char* const SlideListPath;
+// The cache folder the archive is unpacked into, with its trailing "\", and the slide
+// list's name and place in it.
+inline constexpr char CacheFolder[] = "c:\\sstemp\\";
+inline constexpr char SlideListName[] = "list.dat";
+inline const std::string SlideListPath = std::string(CacheFolder) + SlideListName;
 
 // Reads the slide list into timer's interval and appends the slide paths to slides (which
 // the caller empties first). Any failure stops the reading where it happened, keeps what
@@ -18,4 +22,4 @@ extern const char* const SlideListPath;
 // A copy of the saver that shows from a folder of its own (another copy holds the cache
 // folder) names that folder, with its trailing "\": the list is read there and the slide
 // paths lie there.
-void LoadSlideList(TTimer& timer, TStrings& slides, const std::string& folder = "c:\\sstemp\\");
+void LoadSlideList(TTimer& timer, TStrings& slides, const std::string& folder = CacheFolder);

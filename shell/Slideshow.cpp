@@ -25,7 +25,6 @@
 #include "shell/SlideList.h"
 #include "shell/SlidePlacement.h"
 
-const char* const CacheFolder = "c:\\sstemp\\";
 const char* const ArchiveExtension = ".pak";
 
 bool IsGifSlide(const std::string& path) { return UpperCase(ExtractFileExt(path)) == ".GIF"; }
@@ -45,7 +44,7 @@ void TSaverForm::FormCreate(TObject*)
     EmptyCacheFolder();
     if (!UnpackArchive()) return;
     Filelist->Items()->Clear();
-    const std::string list = ShowFolder + ExtractFileName(SlideListPath);
+    const std::string list = ShowFolder + SlideListName;
     if (!FileExists(list)) SayNoSlideList(list);
     LoadSlideList(*Timer, *Filelist->Items(), ShowFolder);
 }

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TTimer timer(nullptr);
     TStringList slides;
     LoadSlideList(timer, slides);
-    static const std::string cache = "c:\\sstemp\\";
+    static const std::string cache = CacheFolder;
     for (int i = 0; i < slides.Count(); ++i) {
         const std::string slide = slides[i];
         if (slide.compare(0, cache.size(), cache) != 0 ||

@@ -22,6 +22,7 @@
 #include "tools/corvessa-pak/SaverTrial.h"
 #include "tools/corvessa-pak/ShowFolder.h"
 #include "tools/corvessa-pak/ShowPreparation.h"
+#include "shell/SlideList.h"
 #include "tools/corvessa-pak/SlideKinds.h"
 #include "tools/corvessa-pak/SlideShuffle.h"
 #include "tools/corvessa-pak/TerminalText.h"
@@ -100,7 +101,7 @@ TPackage ShowPackage(const TPakCommandLine& line, std::ostream& err)
 void CheckInputs(const TPackage& package, const std::string& archive)
 {
     std::vector<std::string> names;
-    if (package.MakesList) names.push_back(SlideListName());
+    if (package.MakesList) names.push_back(SlideListName);
     for (const TInput& input : package.Files) names.push_back(input.Name);
     // Names first: a host name with a "\" is not even found under its system path.
     TArchiveWriter::CheckNames(names);
@@ -216,7 +217,7 @@ TTried LayFiles(const TPakCommandLine& line, const TPackage& package, TSaverTria
 void TryTheList(const TPackage& package, TSaverTrial& trial, TTried& tried, std::ostream& err)
 {
     bool list = false;
-    for (const TInput& input : package.Files) list = list || SameText(input.Name, SlideListName());
+    for (const TInput& input : package.Files) list = list || SameText(input.Name, SlideListName);
     // Without a slide list the saver shows nothing, whatever the archive holds.
     if (!list) return;
     TProgressBar bar;
@@ -267,7 +268,7 @@ void WriteArchive(const TPakCommandLine& line, const std::string& archivePath, c
     if (!listText.empty()) {
         TMemoryStream list;
         list.WriteBuffer(listText.data(), static_cast<int32_t>(listText.size()));
-        writer.Add(SlideListName(), list);
+        writer.Add(SlideListName, list);
         ++step;
     }
     for (const TInput& input : files) {

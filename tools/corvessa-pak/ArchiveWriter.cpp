@@ -9,6 +9,7 @@
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/files/Stream.h"
+#include "shell/SlideList.h"
 
 namespace corvessa_pak {
 
@@ -47,7 +48,7 @@ void TArchiveWriter::CheckNames(const std::vector<std::string>& names)
         if (name.find('\\') != std::string::npos) throw Exception("Member name contains a backslash: " + name);
         // A stored name always follows a "\" when it is extracted, so whether it lands inside
         // does not depend on the destination; the saver's own serves as well as any.
-        if (!ZLIBArchive::MemberLandsInside("c:\\sstemp\\", "", name))
+        if (!ZLIBArchive::MemberLandsInside(CacheFolder, "", name))
             throw Exception("Member name would not land inside the destination: " + name);
         for (size_t j = 0; j < i; ++j)
             if (SameText(names[j], name)) throw Exception("Two members named " + name);

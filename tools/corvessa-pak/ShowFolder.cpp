@@ -49,7 +49,6 @@ std::string ListCannotName(const std::string& name)
 
 }  // namespace
 
-std::string SlideListName() { return ExtractFileName(SlideListPath); }
 
 bool ShowOrderBefore(const std::string& a, const std::string& b)
 {
@@ -119,7 +118,7 @@ private:
         std::error_code unreadable;
         const bool file = entry.is_regular_file(unreadable);
         const bool folder = !file && !unreadable && entry.is_directory(unreadable);
-        if (path.size() == 1 && file && SameText(name, SlideListName())) {
+        if (path.size() == 1 && file && SameText(name, SlideListName)) {
             FShow.OwnList = name;
             return;
         }
@@ -175,7 +174,7 @@ std::string WishedName(const TFound& found)
 // choose first, then the converted ones.
 std::vector<std::string> MemberNames(const std::vector<TFound>& found)
 {
-    std::set<std::string> taken{LowerCase(SlideListName())};
+    std::set<std::string> taken{LowerCase(SlideListName)};
     std::vector<std::string> names(found.size());
     for (const bool converted : {false, true}) {
         for (size_t i = 0; i < found.size(); ++i) {

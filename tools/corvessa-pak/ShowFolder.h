@@ -39,9 +39,6 @@ struct TScanOptions {
     const TForeignFormats* Formats = nullptr;
 };
 
-// The slide list's file name, as the saver opens it.
-std::string SlideListName();
-
 TShowFolder ScanShowFolder(const std::filesystem::path& dir, const TSlideKinds& kinds, const TScanOptions& options);
 
 // True when a comes before b in show order.
