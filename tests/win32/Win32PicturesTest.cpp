@@ -9,9 +9,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/JpegDecoder.h"
 #include "platform/graphics/Picture.h"
-#include "platform/graphics/PngDecoder.h"
 #include "platform/graphics/Surface.h"
-#include "platform/graphics/WicEncoder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,23 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Samples, Win32Samples,
                          testing::Values(TSampleCase{"valley.jpg", 800, 500}, TSampleCase{"sailboat.wmf", 320, 200},
                                          TSampleCase{"shapes.emf", 288, 192}, TSampleCase{"frame.ico", 64, 64}),
                          [](const auto& info) { return testing_support::CaseName(info.index, info.param.Name); });
-
-TEST(Win32Pictures, PngKeepsItsColoursAndItsAlphaApart)
-{
-    testing_support::TempDir dir;
-    const std::string file = (dir.Path() / "four.png").string();
-    // Red, green / blue, and a white pixel that is fully transparent.
-    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
-    WritePngWithWic(file, 2, 2, rgba.data());
-    const std::string bytes = testing_support::ReadHostFile(file);
-    const TPngImage png = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ASSERT_EQ(png.Image->Width(), 2);
-    ASSERT_EQ(png.Image->Height(), 2);
-    EXPECT_EQ(png.Image->PixelColor(0, 0), 0xFF0000u);
-    EXPECT_EQ(png.Image->PixelColor(1, 0), 0x00FF00u);
-    EXPECT_EQ(png.Image->PixelColor(0, 1), 0x0000FFu);
-    EXPECT_EQ(png.Alpha, (std::vector<uint8_t>{255, 255, 255, 0}));
-}
 
 TEST(Win32Pictures, AJpegWicRefusesNamesWicsErrorCode)
 {

@@ -5,8 +5,8 @@
 #include "gif/GIFFrame.h"
 #include "gif/GIFImage.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PngEncoder.h"
 #include "platform/graphics/Surface.h"
-#include "tools/corvessa-gif/PngFile.h"
 
 using namespace GIFImage;
 
@@ -53,7 +53,7 @@ void WriteCompositeFrames(TGIFImage& image, const std::filesystem::path& dir)
     StepThroughFrames(image, [&](int step, const TRgbaPicture& composite) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%03d.png", step);
-        WritePng(dir / name, composite);
+        WritePngFile((dir / name).string(), composite.Width, composite.Height, composite.Pixels.data(), true);
     });
 }
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/WicEncoder.h"
+#include "platform/graphics/PngEncoder.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -26,15 +26,24 @@ private:
 };
 }  // namespace
 
-void WritePngWithWic(const std::string& hostPath, int width, int height, const uint8_t* rgba)
+void WritePngFile(const std::string& hostPath, int width, int height, const uint8_t* pixels, bool alpha)
 {
     const auto check = [&](HRESULT result) {
         if (FAILED(result)) throw EWriteError("Cannot write " + hostPath);
     };
-    // WIC takes the channels the other way round: blue, green, red, alpha.
+    // WIC takes four channels the other way round: blue, green, red, alpha.
     const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bgra(rgba, rgba + stride * static_cast<size_t>(height));
-    for (size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t step = alpha ? 4 : 3;
+    std::vector<uint8_t> bgra(stride * static_cast<size_t>(height));
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* from = pixels + i * step;
+        uint8_t* to = bgra.data() + i * 4;
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = alpha ? from[3] : 255;
+    }
     TComScope com;
     ComPtr<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)));
