@@ -7,24 +7,9 @@
 #include <vector>
 
 #include "platform/core/Exception.h"
+#include "platform/graphics/ComScope.h"
 
 using Microsoft::WRL::ComPtr;
-
-namespace {
-class TComScope {
-public:
-    TComScope() : FResult(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~TComScope()
-    {
-        if (SUCCEEDED(FResult)) CoUninitialize();
-    }
-    TComScope(const TComScope&) = delete;
-    TComScope& operator=(const TComScope&) = delete;
-
-private:
-    HRESULT FResult;
-};
-}  // namespace
 
 void WritePngFile(const std::string& hostPath, int width, int height, const uint8_t* pixels, bool alpha)
 {

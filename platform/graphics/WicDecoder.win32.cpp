@@ -8,25 +8,11 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryBudget.h"
+#include "platform/graphics/ComScope.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-// COM for the calling thread while a decode runs; a thread that has it already keeps it.
-class TComScope {
-public:
-    TComScope() : FResult(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~TComScope()
-    {
-        if (SUCCEEDED(FResult)) CoUninitialize();
-    }
-    TComScope(const TComScope&) = delete;
-    TComScope& operator=(const TComScope&) = delete;
-
-private:
-    HRESULT FResult;
-};
 
 class TWicFailure {
 public:
