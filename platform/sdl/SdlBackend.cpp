@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Exception.h"
+#include "platform/core/Utf8Sequence.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 #include "platform/sdl/LostDisplay.h"
@@ -155,22 +156,16 @@ uint32_t ShiftOf(uint16_t mod)
     return s;
 }
 
-// Decodes UTF-8 text input into code points.
-std::vector<char32_t> DecodeUtf8(const char* text)
+// Typed text's characters; a byte that starts no well-formed character is passed over.
+std::vector<char32_t> DecodeUtf8(const std::string& text)
 {
     std::vector<char32_t> result;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        char32_t cp;
-        int extra;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p >> 5) == 6) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p >> 4) == 14) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p >> 3) == 30) { cp = *p & 0x07; extra = 3; }
-        else { ++p; continue; }
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
-        result.push_back(cp);
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        char32_t point = lead;
+        const size_t length = lead < 0x80 ? 1 : Utf8SequenceLength(text, at, point);
+        if (length > 0) result.push_back(point);
+        at += length > 0 ? length : 1;
     }
     return result;
 }

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/text/CodePage1252.h"
-#include "tools/corvessa-pak/Utf8Sequence.h"
+#include "platform/core/Utf8Sequence.h"
 
 namespace corvessa_pak {
 

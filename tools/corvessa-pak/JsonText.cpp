@@ -1,6 +1,6 @@
 #include "tools/corvessa-pak/JsonText.h"
 
-#include "tools/corvessa-pak/Utf8Sequence.h"
+#include "platform/core/Utf8Sequence.h"
 
 namespace corvessa_pak {
 

@@ -1,6 +1,6 @@
 #include "tools/corvessa-pak/TerminalText.h"
 
-#include "tools/corvessa-pak/Utf8Sequence.h"
+#include "platform/core/Utf8Sequence.h"
 
 namespace corvessa_pak {
 

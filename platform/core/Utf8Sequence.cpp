@@ -1,6 +1,4 @@
-#include "tools/corvessa-pak/Utf8Sequence.h"
-
-namespace corvessa_pak {
+#include "platform/core/Utf8Sequence.h"
 
 size_t Utf8SequenceLength(const std::string& text, size_t at, char32_t& point)
 {
@@ -27,5 +25,3 @@ size_t Utf8SequenceLength(const std::string& text, size_t at, char32_t& point)
     point = value;
     return length;
 }
-
-}  // namespace corvessa_pak
