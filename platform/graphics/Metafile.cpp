@@ -4,10 +4,8 @@
 #include "platform/core/Exception.h"
 #include "platform/files/Stream.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/EmfConverter.h"
 #include "platform/graphics/GraphicBytes.h"
-#include "platform/graphics/SvgRasterizer.h"
-#include "platform/graphics/WmfConverter.h"
+#include "platform/graphics/Surface.h"
 
 const TClassInfo& TMetafile::StaticClassInfo()
 {
@@ -26,7 +24,7 @@ bool TMetafile::Empty() const { return !FBitmap; }
 void TMetafile::Render(int width, int height)
 {
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->AssignSurface(RasterizeSvg(FDrawing.Svg, FDrawing.SvgWidth, FDrawing.SvgHeight, width, height));
+    bitmap->AssignSurface(RenderMetafileDrawing(FData, FDrawing, width, height));
     FBitmap = std::move(bitmap);
 }
 
@@ -55,13 +53,10 @@ void TMetafile::LoadFromStream(TStream& stream) { Load(ReadRemainingBytes(stream
 
 void TMetafile::Load(std::string data)
 {
-    const bool enhanced = LooksLikeEmf(data);
-    if (!enhanced && !LooksLikeWmf(data)) throw EInvalidGraphic("Metafile is not valid");
-    TMetafileDrawing drawing = enhanced ? ConvertEmf(data) : ConvertWmf(data);
+    TMetafileDrawing drawing = MakeMetafileDrawing(data);
     auto bitmap = std::make_unique<TBitmap>();
-    bitmap->AssignSurface(RasterizeSvg(drawing.Svg, drawing.SvgWidth, drawing.SvgHeight, drawing.Width, drawing.Height));
+    bitmap->AssignSurface(RenderMetafileDrawing(data, drawing, drawing.Width, drawing.Height));
     FData = std::move(data);
-    FEnhanced = enhanced;
     FDrawing = std::move(drawing);
     FBitmap = std::move(bitmap);
     Changed();
@@ -83,7 +78,6 @@ void TMetafile::Assign(const TPersistent* source)
 {
     if (!source) {
         FData.clear();
-        FEnhanced = false;
         FDrawing = {};
         FBitmap.reset();
         Changed();
@@ -98,7 +92,6 @@ void TMetafile::Assign(const TPersistent* source)
         bitmap->Assign(other->FBitmap.get());
     }
     FData = other->FData;
-    FEnhanced = other->FEnhanced;
     FDrawing = other->FDrawing;
     FBitmap = std::move(bitmap);
     Changed();

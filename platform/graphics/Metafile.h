@@ -31,7 +31,7 @@ public:
     void SetHeight(int height) override;
     bool Empty() const override;
     // True for an EMF file, false for a WMF file.
-    bool Enhanced() const { return FEnhanced; }
+    bool Enhanced() const { return FDrawing.Enhanced; }
 
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     // Reads the rest of the stream as one metafile. EInvalidGraphic("Metafile is not valid")
@@ -53,7 +53,6 @@ private:
     void Render(int width, int height);
 
     std::string FData;
-    bool FEnhanced = false;
     TMetafileDrawing FDrawing;
     std::unique_ptr<TBitmap> FBitmap;  // null when empty
 };
