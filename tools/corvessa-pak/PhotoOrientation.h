@@ -19,7 +19,7 @@ enum class TOrientation {
     TurnedRight = 8,        // needs a quarter turn anticlockwise
 };
 
-// Read through libexif from the file's bytes.
+// Read from the file's bytes: through libexif on Linux, from the EXIF data itself on Windows.
 TOrientation ReadOrientation(const std::string& jpeg);
 
 // What a viewer must do to stand the picture upright, for people: "normal", "turn 90°
@@ -30,7 +30,7 @@ std::string OrientationText(TOrientation orientation);
 std::string OrientationName(TOrientation orientation);
 
 // The same file with the orientation of its EXIF data's first picture set to normal and
-// every other byte as it was (maker notes and tags libexif does not know stay intact, which
+// every other byte as it was (maker notes and tags no library knows stay intact, which
 // writing the EXIF data anew would not promise). A file whose EXIF data records no
 // orientation comes back unchanged.
 std::string WithNormalOrientation(std::string jpeg);
