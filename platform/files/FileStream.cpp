@@ -10,56 +10,23 @@
 #include "platform/core/Exception.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/files/HostPath.h"
+#include "platform/files/OpenMode.h"
 #include "platform/files/ShareTable.h"
 
 namespace {
 
-struct OpenRequest {
-    bool create = false;
-    unsigned access = 0;  // shRead / shWrite
-    unsigned share = 0;
-};
-
-// An access of 0 marks a mode the original system does not know.
-OpenRequest Decode(uint16_t mode)
-{
-    OpenRequest request;
-    request.create = (mode & fmCreate) == fmCreate;
-    if (request.create) {
-        request.access = shRead | shWrite;
-    } else {
-        static const unsigned accessOf[] = {shRead, shWrite, shRead | shWrite, 0};
-        request.access = accessOf[mode & 0x3];
-    }
-    switch (mode & 0xF0) {
-    case fmShareCompat:
-    case fmShareExclusive: request.share = 0; break;
-    case fmShareDenyWrite: request.share = shRead; break;
-    case fmShareDenyRead: request.share = shWrite; break;
-    case fmShareDenyNone: request.share = shRead | shWrite; break;
-    default: request.access = 0;
-    }
-    return request;
-}
-
-int OpenFlags(const OpenRequest& request)
+int OpenFlags(const TOpenRequest& request)
 {
     // Opening a named pipe would wait for a writer, for ever and deaf to signals; a stream is
     // never a pipe, and nothing else waits here.
     int flags = O_CLOEXEC | O_NONBLOCK;
-    if (request.create) flags |= O_CREAT;
-    if (request.access == (shRead | shWrite))
+    if (request.Create) flags |= O_CREAT;
+    if (request.Access == (shRead | shWrite))
         flags |= O_RDWR;
     else
-        flags |= request.access == shWrite ? O_WRONLY : O_RDONLY;
+        flags |= request.Access == shWrite ? O_WRONLY : O_RDONLY;
     return flags;
 }
-
-template <class E>
-class EHostReported : public E, public THostError {
-public:
-    EHostReported(const std::string& message, int error) : E(message), THostError(error) {}
-};
 
 // errno is taken before anything else runs, since building the message may change it.
 template <class E>
@@ -73,17 +40,17 @@ template <class E>
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName)
 {
-    const OpenRequest request = Decode(mode);
+    const TOpenRequest request = DecodeOpenMode(mode);
     auto fail = [&]() {
-        if (request.create) throw EFCreateError("Cannot create file " + fileName);
+        if (request.Create) throw EFCreateError("Cannot create file " + fileName);
         throw EFOpenError("Cannot open file " + fileName);
     };
     auto failedWith = [&](int error) {
-        if (request.create) throw EHostReported<EFCreateError>("Cannot create file " + fileName, error);
+        if (request.Create) throw EHostReported<EFCreateError>("Cannot create file " + fileName, error);
         throw EHostReported<EFOpenError>("Cannot open file " + fileName, error);
     };
     auto hostFailed = [&]() { failedWith(errno); };
-    if (request.access == 0 || fileName.empty()) fail();
+    if (request.Access == 0 || fileName.empty()) fail();
     const auto host = HostPath(fileName);
     const int fd = ::open(host.c_str(), OpenFlags(request), 0666);
     // The share goes before the descriptor that may hold its lock.
@@ -97,16 +64,16 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     // Reads and writes of a device wait as they should.
     if (!S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) hostFailed();
     // The owner's write bit makes a file read-only for everyone, the privileged user too.
-    if ((request.access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
+    if ((request.Access & shWrite) && (st.st_mode & S_IWUSR) == 0) fail();
     FShare = AcquireFileShare(fd, static_cast<unsigned long long>(st.st_dev),
-                              static_cast<unsigned long long>(st.st_ino), request.access, request.share);
+                              static_cast<unsigned long long>(st.st_ino), request.Access, request.Share);
     // Held by another open that shares too little: busy, as the host says of a file in use.
     if (!FShare) failedWith(EBUSY);
     // Emptying waits until the share rules have let us in.
     // A file that is already empty is left alone: truncating it anyway makes some file
     // systems flush it on close, which costs dearly when many files are written.
-    if (request.create && st.st_size > 0 && ::ftruncate(fd, 0) != 0) hostFailed();
-    if (request.create) NoteHostEntryCreated(host);
+    if (request.Create && st.st_size > 0 && ::ftruncate(fd, 0) != 0) hostFailed();
+    if (request.Create) NoteHostEntryCreated(host);
     closer.Dismiss();
     FHandle = fd;
 }

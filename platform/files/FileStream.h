@@ -38,6 +38,13 @@ private:
     int FError;
 };
 
+// An error of class E that a host call caused, carrying the host's error number.
+template <class E>
+class EHostReported : public E, public THostError {
+public:
+    EHostReported(const std::string& message, int error) : E(message), THostError(error) {}
+};
+
 class TFileStream : public TStream {
 public:
     // Raises EFOpenError "Cannot open file <path>" or, for fmCreate, EFCreateError "Cannot

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/files/HostErrorNumber.h"
+#include "platform/files/OpenMode.h"
 #include "platform/files/ShareTable.h"
 
 // The system's own file handles: share modes are kept by Windows, between processes too, so
@@ -12,38 +13,16 @@
 
 namespace {
 
-struct OpenRequest {
-    bool create = false;
-    DWORD access = 0;  // 0 marks a mode the system does not know
-    DWORD share = 0;
-};
-
-OpenRequest Decode(uint16_t mode)
+// The system's own flags for what an open does and lets others do.
+DWORD AccessFlags(unsigned access)
 {
-    OpenRequest request;
-    request.create = (mode & fmCreate) == fmCreate;
-    if (request.create) {
-        request.access = GENERIC_READ | GENERIC_WRITE;
-    } else {
-        static const DWORD accessOf[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE, 0};
-        request.access = accessOf[mode & 0x3];
-    }
-    switch (mode & 0xF0) {
-    case fmShareCompat:
-    case fmShareExclusive: request.share = 0; break;
-    case fmShareDenyWrite: request.share = FILE_SHARE_READ; break;
-    case fmShareDenyRead: request.share = FILE_SHARE_WRITE; break;
-    case fmShareDenyNone: request.share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: request.access = 0;
-    }
-    return request;
+    return (access & shRead ? GENERIC_READ : 0) | (access & shWrite ? GENERIC_WRITE : 0);
 }
 
-template <class E>
-class EHostReported : public E, public THostError {
-public:
-    EHostReported(const std::string& message, int error) : E(message), THostError(error) {}
-};
+DWORD ShareFlags(unsigned share)
+{
+    return (share & shRead ? FILE_SHARE_READ : 0) | (share & shWrite ? FILE_SHARE_WRITE : 0);
+}
 
 template <class E>
 [[noreturn]] void ThrowHostError(const std::string& message)
@@ -58,19 +37,19 @@ HANDLE HandleOf(int bits) { return reinterpret_cast<HANDLE>(static_cast<intptr_t
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName)
 {
-    const OpenRequest request = Decode(mode);
-    const std::string failure = (request.create ? "Cannot create file " : "Cannot open file ") + fileName;
+    const TOpenRequest request = DecodeOpenMode(mode);
+    const std::string failure = (request.Create ? "Cannot create file " : "Cannot open file ") + fileName;
     auto fail = [&]() {
-        if (request.create) throw EFCreateError(failure);
+        if (request.Create) throw EFCreateError(failure);
         throw EFOpenError(failure);
     };
     auto hostFailed = [&]() {
-        if (request.create) ThrowHostError<EFCreateError>(failure);
+        if (request.Create) ThrowHostError<EFCreateError>(failure);
         ThrowHostError<EFOpenError>(failure);
     };
-    if (request.access == 0 || fileName.empty()) fail();
-    HANDLE handle = CreateFileA(fileName.c_str(), request.access, request.share, nullptr,
-                                request.create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (request.Access == 0 || fileName.empty()) fail();
+    HANDLE handle = CreateFileA(fileName.c_str(), AccessFlags(request.Access), ShareFlags(request.Share), nullptr,
+                                request.Create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) hostFailed();
     // A pipe or a character device is no file to stream.
     if (GetFileType(handle) != FILE_TYPE_DISK) {

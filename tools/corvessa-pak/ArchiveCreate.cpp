@@ -111,7 +111,7 @@ void CheckInputs(const TPackage& package, const std::string& archive)
         const TFileIdentity file = IdentityOf(HostPath(input.Path));
         if (input.Path == archive || SameFile(file, archiveFile))
             throw Exception(input.HostName + " is the archive being written");
-        if (!file.Exists) throw EHostCaused<Exception>("Cannot open file " + input.HostName, file.Error);
+        if (!file.Exists) throw EHostReported<Exception>("Cannot open file " + input.HostName, file.Error);
         // Opening a pipe or a device would wait for a writer, or read without end.
         if (!file.Regular) throw Exception("Cannot open file " + input.HostName + ": not a file");
     }
@@ -251,7 +251,7 @@ std::unique_ptr<TStream> OpenArchiveOutput(const std::string& archive)
     std::error_code error;
     const std::filesystem::path target =
         existing.Exists ? std::filesystem::canonical(found, error) : std::filesystem::absolute(found, error);
-    if (error) throw EHostCaused<EFCreateError>("Cannot create file " + archive, error.value());
+    if (error) throw EHostReported<EFCreateError>("Cannot create file " + archive, error.value());
     return TPendingFile::Beside(target, archive);
 }
 

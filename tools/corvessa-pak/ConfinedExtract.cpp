@@ -89,7 +89,7 @@ std::unique_ptr<TStream> TConfinedArchive::CreateIn(const std::string& path, con
     struct stat entry {};
     if (::fstatat(folder->Get(), found.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(entry.st_mode)) throw LinkError(shown, host / found);
-        if (S_ISDIR(entry.st_mode)) throw EHostCaused<EFCreateError>("Cannot create file " + shown, EISDIR);
+        if (S_ISDIR(entry.st_mode)) throw EHostReported<EFCreateError>("Cannot create file " + shown, EISDIR);
     }
     return std::make_unique<TPendingFile>(std::move(folder), host, found, shown);
 }

@@ -68,7 +68,7 @@ std::unique_ptr<TStream> TConfinedArchive::CreateIn(const std::string& path, con
     const DWORD attributes = GetFileAttributesA((host / file).string().c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (IsLink(attributes)) throw LinkError(shown, host / file);
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EHostCaused<EFCreateError>("Cannot create file " + shown, EISDIR);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EHostReported<EFCreateError>("Cannot create file " + shown, EISDIR);
     }
     return std::make_unique<TPendingFile>(nullptr, host, file, shown);
 }

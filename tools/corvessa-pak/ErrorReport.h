@@ -21,12 +21,4 @@ std::string HostPathsIn(const std::string& message);
 // The host's reason for an error number as it reads after a colon: "no space left on device".
 std::string SystemReason(int error);
 
-// An error of class E that a host call of the tool's own caused, carrying the host's error
-// number for ErrorReport to give the reason.
-template <class E>
-class EHostCaused : public E, public THostError {
-public:
-    EHostCaused(const std::string& message, int error) : E(message), THostError(error) {}
-};
-
 }  // namespace corvessa_pak

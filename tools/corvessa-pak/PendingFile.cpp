@@ -31,7 +31,7 @@ TPendingFile::TPendingFile(std::shared_ptr<const TFileHandle> folder, const std:
                            const std::string& name, const std::string& shown)
     : FFolder(std::move(folder)), FHostFolder(hostFolder), FName(name), FShown(shown)
 {
-    auto fail = [&](int error) { throw EHostCaused<EFCreateError>("Cannot create file " + FShown, error); };
+    auto fail = [&](int error) { throw EHostReported<EFCreateError>("Cannot create file " + FShown, error); };
     struct stat existing {};
     const bool replaces =
         ::fstatat(FFolder->Get(), FName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode);
@@ -51,7 +51,7 @@ std::unique_ptr<TPendingFile> TPendingFile::Beside(const std::filesystem::path& 
 {
     auto folder =
         std::make_shared<const TFileHandle>(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder->Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + shown, errno);
+    if (folder->Get() < 0) throw EHostReported<EFCreateError>("Cannot create file " + shown, errno);
     return std::make_unique<TPendingFile>(std::move(folder), target.parent_path(), target.filename().string(), shown);
 }
 
@@ -63,7 +63,7 @@ TPendingFile::~TPendingFile()
 void TPendingFile::Place()
 {
     if (::renameat(FFolder->Get(), FTempName.c_str(), FFolder->Get(), FName.c_str()) != 0)
-        throw EHostCaused<EFCreateError>("Cannot create file " + FShown, errno);
+        throw EHostReported<EFCreateError>("Cannot create file " + FShown, errno);
     FPlaced = true;
     NoteHostEntryCreated(FHostFolder / FName);
 }
@@ -74,7 +74,7 @@ int32_t TPendingFile::Read(void* buffer, int32_t count)
     while (done < count) {
         const ssize_t n = ::read(FFile.Get(), static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EHostCaused<EReadError>("Stream read error", errno);
+        if (n < 0) throw EHostReported<EReadError>("Stream read error", errno);
         if (n == 0) break;
         done += static_cast<int32_t>(n);
     }
@@ -88,7 +88,7 @@ int32_t TPendingFile::Write(const void* buffer, int32_t count)
         const ssize_t n =
             ::write(FFile.Get(), static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EHostCaused<EWriteError>("Stream write error", errno);
+        if (n < 0) throw EHostReported<EWriteError>("Stream write error", errno);
         if (n == 0) throw EWriteError("Stream write error");
         done += static_cast<int32_t>(n);
     }

@@ -43,7 +43,7 @@ TPendingFile::TPendingFile(std::shared_ptr<const TFileHandle>, const std::filesy
                                     _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE));
         if (FFile.Get() < 0 && errno != EEXIST) break;
     }
-    if (FFile.Get() < 0) throw EHostCaused<EFCreateError>("Cannot create file " + FShown, errno);
+    if (FFile.Get() < 0) throw EHostReported<EFCreateError>("Cannot create file " + FShown, errno);
     SetFileAttributesA((FHostFolder / FTempName).string().c_str(), FILE_ATTRIBUTE_HIDDEN);
     FMark.emplace(FHostFolder / FTempName);
 }
@@ -66,21 +66,21 @@ void TPendingFile::Place()
     const std::string temp = (FHostFolder / FTempName).string();
     SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExA(temp.c_str(), (FHostFolder / FName).string().c_str(), MOVEFILE_REPLACE_EXISTING))
-        throw EHostCaused<EFCreateError>("Cannot create file " + FShown, HostErrorNumber(GetLastError()));
+        throw EHostReported<EFCreateError>("Cannot create file " + FShown, HostErrorNumber(GetLastError()));
     FPlaced = true;
 }
 
 int32_t TPendingFile::Read(void* buffer, int32_t count)
 {
     const int n = ::_read(FFile.Get(), buffer, static_cast<unsigned>(count));
-    if (n < 0) throw EHostCaused<EReadError>("Stream read error", errno);
+    if (n < 0) throw EHostReported<EReadError>("Stream read error", errno);
     return n;
 }
 
 int32_t TPendingFile::Write(const void* buffer, int32_t count)
 {
     const int n = ::_write(FFile.Get(), buffer, static_cast<unsigned>(count));
-    if (n < 0) throw EHostCaused<EWriteError>("Stream write error", errno);
+    if (n < 0) throw EHostReported<EWriteError>("Stream write error", errno);
     if (n != count) throw EWriteError("Stream write error");
     return n;
 }
