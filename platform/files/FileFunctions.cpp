@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -17,18 +16,6 @@
 
 namespace fs = std::filesystem;
 
-bool FileExists(const std::string& fileName)
-{
-    const int attr = FileGetAttr(fileName);
-    return attr >= 0 && !(attr & faDirectory);
-}
-
-bool DirectoryExists(const std::string& dirName)
-{
-    const int attr = FileGetAttr(dirName);
-    return attr >= 0 && (attr & faDirectory);
-}
-
 bool CreateDir(const std::string& dirName)
 {
     if (dirName.empty()) return false;
@@ -36,19 +23,6 @@ bool CreateDir(const std::string& dirName)
     if (::mkdir(host.c_str(), 0777) != 0) return false;
     NoteHostEntryCreated(host);
     return true;
-}
-
-bool ForceDirectories(const std::string& dirName)
-{
-    std::string dir = dirName;
-    std::replace(dir.begin(), dir.end(), '/', PathDelim);
-    if (DirectoryExists(dir)) return true;  // drives and roots end here
-    dir = ExcludeTrailingPathDelimiter(dir);
-    if (dir.empty()) return false;
-    const std::string parent = ExtractFileDir(dir);
-    if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
-    // Another process may have made it in the meantime; what counts is that it is there.
-    return CreateDir(dir) || DirectoryExists(dir);
 }
 
 bool DeleteFile(const std::string& fileName)
