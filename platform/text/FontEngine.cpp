@@ -8,6 +8,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/text/CodePage1252.h"
+#include "platform/text/CoverageBlend.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontLibraries.h"
 #include "platform/text/FontMatcher.h"
@@ -39,22 +40,6 @@ struct TResolvedFont {
         return Face->Glyph(CodePage1252ToUnicode(static_cast<uint8_t>(c)), Em, Synthesis);
     }
 };
-
-uint8_t Blend(uint32_t under, uint32_t over, int shift, uint32_t coverage)
-{
-    const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-    return static_cast<uint8_t>((o * coverage + u * (255 - coverage) + 127) / 255);
-}
-
-void BlendPixel(uint32_t& pixel, uint32_t colour, uint32_t coverage)
-{
-    if (coverage == 255) {
-        pixel = colour & 0xFFFFFF;
-        return;
-    }
-    pixel = (static_cast<uint32_t>(Blend(pixel, colour, 16, coverage)) << 16) |
-            (static_cast<uint32_t>(Blend(pixel, colour, 8, coverage)) << 8) | Blend(pixel, colour, 0, coverage);
-}
 
 // Pen positions are 64-bit so that text placed far off the target cannot overflow.
 void BlendGlyph(const TPixelTarget& target, const TRect& area, const TGlyphImage& glyph, int64_t left, int64_t top,

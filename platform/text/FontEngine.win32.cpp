@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/core/Exception.h"
+#include "platform/text/CoverageBlend.h"
 #include "platform/text/FontSizing.h"
 #include "platform/win32/GdiHandles.h"
 // The system's macro would rename ours.
@@ -27,22 +28,6 @@ struct TGdiFont {
     int32_t Overhang = 0;  // how far an italic glyph may reach past its advance
     std::array<int32_t, 256> Advance{};
 };
-
-uint8_t Blend(uint32_t under, uint32_t over, int shift, uint32_t coverage)
-{
-    const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-    return static_cast<uint8_t>((o * coverage + u * (255 - coverage) + 127) / 255);
-}
-
-void BlendPixel(uint32_t& pixel, uint32_t colour, uint32_t coverage)
-{
-    if (coverage == 255) {
-        pixel = colour & 0xFFFFFF;
-        return;
-    }
-    pixel = (static_cast<uint32_t>(Blend(pixel, colour, 16, coverage)) << 16) |
-            (static_cast<uint32_t>(Blend(pixel, colour, 8, coverage)) << 8) | Blend(pixel, colour, 0, coverage);
-}
 
 }  // namespace
 
