@@ -3,24 +3,10 @@
 #include <windows.h>
 
 #include "platform/core/Exception.h"
+#include "platform/core/SystemMessage.h"
 
 // The Windows build links the system's own DLLs as usual; a library loaded on first use comes
 // through LoadLibrary, the failure named as dlerror names it: the file, then the reason.
-
-namespace {
-std::string SystemMessage(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
-}
-}  // namespace
 
 TSharedLibrary::TSharedLibrary(std::string what, std::vector<std::string> fileNames)
     : FWhat(std::move(what)), FFileNames(std::move(fileNames))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/core/SystemMessage.h"
 #include "platform/core/TerminationRequest.h"
 
 namespace {
@@ -52,19 +53,6 @@ BOOL WINAPI ConsoleControl(DWORD event)
     NoteTerminationRequest(SIGINT);
     if (TNativeDisplay* display = ConsoleListener.load()) display->RequestEnd(SIGINT);
     return TRUE;
-}
-
-std::string SystemMessage(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
 }
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list)
