@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::Outcome;
 using archive_test::PakToolRunner;
@@ -31,13 +32,8 @@ struct Case {
     bool (*childSetup)() = nullptr;
 };
 
-class PakCreateKeeps : public testing::Test {
+class PakCreateKeeps : public tools_test::ToolFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
-    }
-
     // Runs case i in a folder of its own, expecting the command to change nothing there;
     // returns the folder.
     fs::path ExpectEverythingStays(const Case& c, size_t i)

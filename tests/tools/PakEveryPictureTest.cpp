@@ -10,6 +10,7 @@
 #include "tests/tools/PakToolRunner.h"
 #include "tests/tools/PhotoFixtures.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 #include "tools/corvessa-pak/ForeignPictures.h"
 
 using archive_test::Outcome;
@@ -20,24 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PakEveryPicture : public testing::Test {
+class PakEveryPicture : public tools_test::ToolFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak"; }
-    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
-    void Put(const std::string& relative, const std::string& bytes) { WriteHostFile(work.Path() / relative, bytes); }
 
-    std::vector<std::string> MemberNames(const std::string& archive)
-    {
-        const Outcome listed = tool.Run({"list", archive});
-        EXPECT_EQ(listed.status, 0) << listed.err;
-        std::vector<std::string> names;
-        for (size_t at = 0; at < listed.out.size(); at = listed.out.find('\n', at) + 1)
-            names.push_back(listed.out.substr(at, listed.out.find('\t', at) - at));
-        return names;
-    }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 bool ReadHere(const std::string& kind)

@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::ArchiveBuilder;
 using archive_test::Outcome;
@@ -47,16 +48,7 @@ struct Case {
     FolderTree added;               // what the command adds to the folder
 };
 
-class PakExtractConfined : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
-    }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
-};
+class PakExtractConfined : public tools_test::ToolFolderTest {};
 
 TEST_F(PakExtractConfined, NothingIsWrittenThroughALinkOrOutsideTheDestination)
 {

@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/PakToolRunner.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::Outcome;
 using testing_support::ReadHostFile;
@@ -18,11 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PakFitAndOrder : public testing::Test {
+class PakFitAndOrder : public tools_test::ToolFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak"; }
-    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
-    void Put(const std::string& relative, const std::string& bytes) { WriteHostFile(work.Path() / relative, bytes); }
 
     // The slide list's picture lines.
     std::vector<std::string> Slides(const std::string& archive)
@@ -35,9 +33,6 @@ protected:
             lines.push_back(list.substr(at, list.find("\r\n", at) - at));
         return lines;
     }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 struct Box {

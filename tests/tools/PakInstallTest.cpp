@@ -8,6 +8,7 @@
 #include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::Outcome;
 using testing_support::ReadHostFile;
@@ -25,11 +26,11 @@ const std::string AppDefaults = "*mode:\t\trandom\n"
                                 "\t\t\t\tattraction --root\t\\n\n"
                                 "*pointerHysteresis:\t10\n";
 
-class PakInstall : public testing::Test {
+class PakInstall : public tools_test::ToolFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
+        tools_test::ToolFolderTest::SetUp();
         fs::create_directories(Home());
         fs::create_directories(work.Path() / "config");
         WriteHostFile(work.Path() / "app-defaults", AppDefaults);
@@ -41,7 +42,6 @@ protected:
     }
     fs::path Home() const { return work.Path() / "home"; }
     fs::path Shows() const { return Home() / ".local" / "share" / "corvessa" / "shows"; }
-    Outcome Run(const std::vector<std::string>& args) { return tool.Run(args); }
 
     // Installs and checks what lies where, then that a second install changes nothing.
     void ExpectInstalled(const std::string& settingsBefore)
@@ -94,9 +94,6 @@ protected:
         EXPECT_EQ(again.status, 0);
         EXPECT_EQ(again.out, "No show named beach is installed; nothing changed\n");
     }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 TEST_F(PakInstall, AUserWithoutSettingsGetsXScreenSaversOwnListWithTheShowAdded)

@@ -12,6 +12,7 @@
 #include "tests/tools/PakToolRunner.h"
 #include "tests/tools/PhotoFixtures.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 #include "tools/corvessa-pak/PhotoOrientation.h"
 
 using archive_test::Outcome;
@@ -22,11 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PakPhotos : public testing::Test {
+class PakPhotos : public tools_test::ToolFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak"; }
-    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
-    void Put(const std::string& relative, const std::string& bytes) { WriteHostFile(work.Path() / relative, bytes); }
 
     // Packs the folder with the options and unpacks the archive into a fresh folder.
     Outcome PackAndUnpack(const std::string& folder, const std::vector<std::string>& options)
@@ -41,9 +39,6 @@ protected:
         return packed;
     }
     std::string Unpacked(const std::string& name) { return ReadHostFile(work.Path() / "out" / name); }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 TEST_F(PakPhotos, EveryOrientationStandsUprightAndSaysNormalAfterPacking)

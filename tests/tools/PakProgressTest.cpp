@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/tools/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/PakToolRunner.h"
 #include "tests/tools/ShowFixtures.h"
 #include "tests/tools/TerminalRun.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::Outcome;
 using testing_support::WriteHostFile;
@@ -86,20 +87,16 @@ Screen Read(const std::string& bytes)
     return screen;
 }
 
-class PakProgress : public testing::Test {
+class PakProgress : public tools_test::ToolFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
+        tools_test::ToolFolderTest::SetUp();
         // Large enough for the writer and the reader to report each picture in several parts.
         WriteHostFile(P("pics/a.bmp"), SolidBmp(700, 500, 0x336699));
         WriteHostFile(P("pics/b.gif"), SolidGif(60, 40, {{0xFF0000, 10}, {0x00FF00, 10}}));
         WriteHostFile(P("pics/c.bmp"), SolidBmp(500, 300, 0x996633));
     }
-    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 TEST_F(PakProgress, EveryLongCommandDrawsTheSameBarOnATerminalAndNothingElsewhere)

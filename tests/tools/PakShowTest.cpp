@@ -3,9 +3,10 @@
 
 #include <filesystem>
 
-#include "tests/tools/PakToolRunner.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/PakToolRunner.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::Outcome;
 using testing_support::ReadHostFile;
@@ -14,38 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PakShow : public testing::Test {
+class PakShow : public tools_test::ToolFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
-    }
-    Outcome Run(const std::vector<std::string>& args) { return tool.Run(args); }
-    std::string P(const std::string& relative) const { return (work.Path() / relative).string(); }
-    void Put(const std::string& relative, const std::string& bytes = "x") { WriteHostFile(work.Path() / relative, bytes); }
 
-    // The members as the archive lists them, and the slide list it holds.
-    std::vector<std::string> MemberNames(const std::string& archive)
-    {
-        const Outcome listed = Run({"list", archive});
-        EXPECT_EQ(listed.status, 0) << listed.err;
-        std::vector<std::string> names;
-        for (size_t at = 0; at < listed.out.size();) {
-            const size_t end = listed.out.find('\n', at);
-            names.push_back(listed.out.substr(at, listed.out.find('\t', at) - at));
-            at = end + 1;
-        }
-        return names;
-    }
+    // The slide list the archive holds.
     std::string ListIn(const std::string& archive)
     {
         fs::remove_all(work.Path() / "out");
         EXPECT_EQ(Run({"extract", archive, P("out")}).status, 0);
         return ReadHostFile(work.Path() / "out" / "list.dat");
     }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
 };
 
 TEST_F(PakShow, PicturesGoInNameOrderAndEverythingElseIsLeftOutWithAWarning)

@@ -16,6 +16,7 @@
 #include "tests/tools/CaseFolder.h"
 #include "tests/tools/PakToolRunner.h"
 #include "tests/tools/ShowFixtures.h"
+#include "tests/tools/ToolFolderTest.h"
 
 using archive_test::ArchiveBuilder;
 using archive_test::Outcome;
@@ -60,37 +61,29 @@ struct Case {
     bool (*childSetup)() = EndedAfterAMinute;
 };
 
-auto Put(const std::string& name, const std::string& bytes)
+// A case whose folder holds one file of these bytes.
+auto Holding(const std::string& name, const std::string& bytes)
 {
     return [=](const fs::path& at) { WriteHostFile(at / name, bytes); };
 }
 
-class PakVerdict : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::is_regular_file(archive_test::ToolPath())) << "build corvessa-pak";
-    }
-
-    testing_support::TempDir work;
-    archive_test::PakToolRunner tool{work.Path()};
-};
+class PakVerdict : public tools_test::ToolFolderTest {};
 
 TEST_F(PakVerdict, EachVerdictIsTrue)
 {
     const std::string damaged = "corvessa-pak: The archive file appears to be corrupted\n";
     const std::string merged = ": the later would overwrite the earlier in the saver's cache\n";
     const Case cases[] = {
-        {"test: a file of no bytes", Put("x.pak", ""), {"test", "x.pak"}, 1, "", damaged},
-        {"list: a file of no bytes", Put("x.pak", ""), {"list", "x.pak"}, 1, "", damaged},
-        {"extract: a file of no bytes", Put("x.pak", ""), {"extract", "x.pak", "out"}, 1, "", damaged},
-        {"test: a count of 2^31 members", Put("x.pak", WithCount(INT32_MIN)), {"test", "x.pak"}, 1, "", damaged},
-        {"list: a count of 2^31 members", Put("x.pak", WithCount(INT32_MIN)), {"list", "x.pak"}, 1, "", damaged},
-        {"extract: a count of -1 members", Put("x.pak", WithCount(-1)), {"extract", "x.pak", "out"}, 1, "", damaged},
-        {"test: a count of -1 members", Put("x.pak", WithCount(-1)), {"test", "x.pak"}, 1, "", damaged},
-        {"test: two members of the same name", Put("x.pak", Members({"a.jpg", "a.jpg"})), {"test", "x.pak"}, 1,
+        {"test: a file of no bytes", Holding("x.pak", ""), {"test", "x.pak"}, 1, "", damaged},
+        {"list: a file of no bytes", Holding("x.pak", ""), {"list", "x.pak"}, 1, "", damaged},
+        {"extract: a file of no bytes", Holding("x.pak", ""), {"extract", "x.pak", "out"}, 1, "", damaged},
+        {"test: a count of 2^31 members", Holding("x.pak", WithCount(INT32_MIN)), {"test", "x.pak"}, 1, "", damaged},
+        {"list: a count of 2^31 members", Holding("x.pak", WithCount(INT32_MIN)), {"list", "x.pak"}, 1, "", damaged},
+        {"extract: a count of -1 members", Holding("x.pak", WithCount(-1)), {"extract", "x.pak", "out"}, 1, "", damaged},
+        {"test: a count of -1 members", Holding("x.pak", WithCount(-1)), {"test", "x.pak"}, 1, "", damaged},
+        {"test: two members of the same name", Holding("x.pak", Members({"a.jpg", "a.jpg"})), {"test", "x.pak"}, 1,
          "ok\ta.jpg\n", "corvessa-pak: Two members named a.jpg" + merged},
-        {"test: two names that differ in case alone", Put("x.pak", Members({"a.jpg", "b.jpg", "A.JPG"})),
+        {"test: two names that differ in case alone", Holding("x.pak", Members({"a.jpg", "b.jpg", "A.JPG"})),
          {"test", "x.pak"}, 1, "ok\ta.jpg\nok\tb.jpg\n", "corvessa-pak: Two members named A.JPG" + merged},
         {"create: a pipe as a picture",
          [](const fs::path& at) { ASSERT_EQ(mkfifo((at / "pipe.jpg").c_str(), 0644), 0); },
