@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/PictureArchive.h"
+#include "bench/support/TimesReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -86,17 +87,6 @@ BENCHMARK(BM_PakExtract)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_ZlibFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
-// Keeps each benchmark's time per run so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1000.0;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,13 +100,9 @@ int main(int argc, char** argv)
         std::printf("%zu members, %.1f MB of pictures; archive %.1f MB, zip %.1f MB (level %d)\n",
                     data.members.size(), data.bytes / 1e6, fs::file_size(data.pak) / 1e6, fs::file_size(data.zip) / 1e6,
                     Level);
-        RatioReporter reporter;
+        bench_support::TTimesReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        auto time = [&](const char* name) {
-            for (const auto& [key, value] : reporter.seconds)
-                if (key.starts_with(name)) return value;
-            return 0.0;
-        };
+        auto time = [&](const char* name) { return reporter.Times(name).Real; };
         const double pak = time("BM_PakExtract"), floor = time("BM_ZlibFloor"), unzip = time("BM_Unzip");
         if (pak > 0 && floor > 0 && unzip > 0) {
             std::printf("corvessa-pak / zlib floor: %.2fx (goal: 1.15x or less)\n", pak / floor);

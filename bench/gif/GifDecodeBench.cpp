@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/gif/BenchGifFiles.h"
+#include "bench/support/TimesReporter.h"
 #include "gif/GIFImage.h"
 #include "platform/files/HostPath.h"
 
@@ -118,22 +119,6 @@ void BM_Load(benchmark::State& state, const std::string& decoder, int fileIndex)
     state.SetItemsProcessed(state.iterations() * file.Width * file.Height * file.Frames);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& prefix) const
-    {
-        for (const auto& [key, value] : seconds)
-            if (key.rfind(prefix, 0) == 0) return value;
-        return 0;
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,14 +145,14 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
                     ->MinTime(1.0);
-        RatioReporter reporter;
+        bench_support::TTimesReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::printf("\n%-10s %18s %14s   peak memory MB: %8s %8s %8s\n", "file", "corvessa/giflib", "corvessa/stb",
                     "corvessa", "giflib", "stb");
         for (const TBenchFile& file : Files) {
-            const double ours = reporter.Time(std::string("corvessa/") + file.Name);
-            const double giflib = reporter.Time(std::string("giflib/") + file.Name);
-            const double stb = reporter.Time(std::string("stb/") + file.Name);
+            const double ours = reporter.Times(std::string("corvessa/") + file.Name).Real;
+            const double giflib = reporter.Times(std::string("giflib/") + file.Name).Real;
+            const double stb = reporter.Times(std::string("stb/") + file.Name).Real;
             if (ours <= 0 || giflib <= 0 || stb <= 0) continue;
             std::printf("%-10s %17.2fx %13.2fx   %23.1f %8.1f %8.1f\n", file.Name, ours / giflib, ours / stb,
                         peaks["corvessa/" + std::string(file.Name)], peaks["giflib/" + std::string(file.Name)],

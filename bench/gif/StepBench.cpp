@@ -29,6 +29,7 @@
 #include <string>
 
 #include "bench/gif/BenchAnimation.h"
+#include "bench/support/TimesReporter.h"
 #include "gif/GIFImage.h"
 #include "platform/files/HostPath.h"
 #include "platform/headless/HeadlessSession.h"
@@ -124,29 +125,10 @@ void BM_Present(benchmark::State& state, TDisplay display, int side)
     state.SetItemsProcessed(state.iterations() * area.Width() * area.Height());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // The time of the run whose name starts with prefix; 0 when there is none.
-    double Time(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : FTimes)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> FTimes;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& display, const char* what, const char* over,
+void PrintRatio(const bench_support::TTimesReporter& reporter, const std::string& display, const char* what, const char* over,
                 const char* under, const char* goal)
 {
-    const double a = reporter.Time(display + "/" + over), b = reporter.Time(display + "/" + under);
+    const double a = reporter.Times(display + "/" + over).Cpu, b = reporter.Times(display + "/" + under).Cpu;
     if (a > 0 && b > 0) std::printf("%-14s %-44s %6.2fx   goal %s\n", display.c_str(), what, a / b, goal);
 }
 
@@ -175,7 +157,7 @@ int main(int argc, char** argv)
                     display, side)
                     ->Unit(benchmark::kMicrosecond);
         }
-        RatioReporter reporter;
+        bench_support::TTimesReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::printf("\n");
         for (TDisplay display : {TDisplay::Headless, TDisplay::SdlOffscreen}) {

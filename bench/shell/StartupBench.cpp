@@ -55,6 +55,7 @@
 #include <jpeglib.h>
 
 #include "bench/support/PictureArchive.h"
+#include "bench/support/TimesReporter.h"
 #include "platform/core/CommandLine.h"
 #include "platform/graphics/Picture.h"
 #include "platform/headless/HeadlessSession.h"
@@ -538,36 +539,6 @@ BENCHMARK(BM_PresentFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_ProgramLaunch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// Keeps each case's real and CPU time per run (the median over the repetitions when there
-// are several) so that the sums and ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct TTimes {
-        double Real = 0, Cpu = 0;  // milliseconds: every case reports in them
-    };
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const TTimes times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            if (run.run_type == Run::RT_Iteration)
-                FSingle[run.run_name.str()] = times;
-            else if (run.aggregate_name == "median")
-                FMedian[run.run_name.str()] = times;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    TTimes Times(const std::string& name) const
-    {
-        for (const auto* table : {&FMedian, &FSingle})
-            for (const auto& [key, value] : *table)
-                if (key == name || key.starts_with(name + "/")) return value;
-        return {};
-    }
-
-private:
-    std::map<std::string, TTimes> FMedian, FSingle;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -593,9 +564,9 @@ int main(int argc, char** argv)
         CheckFirstSlideOnScreen(data);
         CheckFirstSlideOnScreen(data.photo);
         const double growth = PeakGrowthMiB(data), photoGrowth = PeakGrowthMiB(data.photo);
-        RatioReporter reporter;
+        bench_support::TTimesReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        using TTimes = RatioReporter::TTimes;
+        using TTimes = bench_support::TTimesReporter::TTimes;
         const TTimes startup = reporter.Times("BM_Startup"), again = reporter.Times("BM_StartupOverPreviousShow");
         const TTimes extract = reporter.Times("BM_ExtractFloor"), empty = reporter.Times("BM_EmptyCacheFloor");
         const TTimes decode = reporter.Times("BM_DecodeFloor"), present = reporter.Times("BM_PresentFloor");
