@@ -15,6 +15,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Surface.h"
 #include "tests/gif/GifStreams.h"
+#include "tests/gif/Pictures.h"
 #include "tests/support/CapturingFiler.h"
 #include "tests/support/TestSupport.h"
 #include "timer/TimerEx.h"
@@ -117,8 +118,7 @@ TEST(Control, AutoSizeTakesThePictureSize)
 TEST(Control, ClearFramesResetsThePerPictureState)
 {
     TGIFImage image(nullptr);
-    ASSERT_TRUE(Load(image, Concat({Head("GIF89a", 1, 1), Bytes{0x21, 0xFF, 11}, Text("NETSCAPE2.0"),
-                                    Bytes{3, 1, 0, 0, 0}, Control(0x01, 0, 0), Image(0, 0, 1, 1, {0}),
+    ASSERT_TRUE(Load(image, Concat({Head("GIF89a", 1, 1), LoopBlock(0), Control(0x01, 0, 0), Image(0, 0, 1, 1, {0}),
                                     Image(0, 0, 1, 1, {0}), Trailer})));
     ASSERT_EQ(image.LoopCount(), 0);
     image.SetCurrentFrame(2);

@@ -9,6 +9,7 @@
 #include "platform/core/Exception.h"
 #include "platform/files/MemoryStream.h"
 #include "tests/gif/GifStreams.h"
+#include "tests/gif/Pictures.h"
 
 using namespace GIFImage;
 using namespace gif_test;
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Events, EventFailure,
 
 TEST(LoadFailure, StreamEndingAnywhereLoadsOrFailsCleanly)
 {
-    const Bytes full = Concat({Head("GIF89a", 3, 2), Bytes{0x21, 0xFF, 11}, Text("NETSCAPE2.0"), Bytes{3, 1, 2, 0, 0},
+    const Bytes full = Concat({Head("GIF89a", 3, 2), LoopBlock(2),
                                Control(0x05, 3, 1), Bytes{0x21, 0xFE, 2, 'h', 'i', 0},
                                Bytes{0x21, 0x01, 12}, Bytes(12, 1), Bytes{2, 'a', 'b', 0},
                                Bytes{0x2C, 0, 0, 0, 0, 3, 0, 2, 0, 0x80}, Bytes(6, 7),  // local table of 2

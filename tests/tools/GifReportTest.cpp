@@ -5,6 +5,7 @@
 
 #include "gif/GIFImage.h"
 #include "tests/gif/GifStreams.h"
+#include "tests/gif/Pictures.h"
 #include "tests/support/TestSupport.h"
 #include "tools/corvessa-gif/GifReport.h"
 
@@ -14,7 +15,7 @@ using namespace gif_test;
 namespace {
 Bytes Picture()
 {
-    return Concat({Head("GIF89a", 5, 4), Bytes{0x21, 0xFF, 11}, Text("NETSCAPE2.0"), Bytes{3, 1, 3, 0, 0},
+    return Concat({Head("GIF89a", 5, 4), LoopBlock(3),
                    Image(0, 0, 2, 2, {1, 2, 3, 4}, 0x40),                  // interlaced
                    Control(0x0D, 12, 3),                                    // index 3 transparent, previous, 120 ms
                    Bytes{0x2C, 3, 0, 2, 0, 2, 0, 2, 0, 0x81}, Bytes(12, 0),  // at 3,2, local table of 4
