@@ -64,6 +64,7 @@
 #include "platform/ui/Window.h"
 #include "shell/SaverClasses.h"
 #include "shell/SaverForm.h"
+#include "tests/support/JpegEncoder.h"
 
 namespace fs = std::filesystem;
 
@@ -177,35 +178,13 @@ struct TJpegFailure {
 
 void WriteLandscapeJpeg(const fs::path& file, int width, int height, int quality)
 {
-    const std::vector<uint8_t> rgb = LandscapePixels(width, height);
-    jpeg_compress_struct info{};
-    TJpegFailure errors{};
-    info.err = jpeg_std_error(&errors.Public);
-    errors.Public.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<TJpegFailure*>(c->err)->Jump, 1); };
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    if (setjmp(errors.Jump) != 0) {
-        jpeg_destroy_compress(&info);
-        std::free(out);
-        throw std::runtime_error("libjpeg could not write the first slide");
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<size_t>(info.next_scanline) * width * 3]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out), static_cast<std::streamsize>(outSize));
-    std::free(out);
+    jpeg_encoder::TJpegPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Samples = LandscapePixels(width, height);
+    picture.Quality = quality;
+    const std::string bytes = jpeg_encoder::Encode(picture);
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // ---- the floors ----

@@ -10,7 +10,7 @@
 #include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/Metafile.h"
 #include "tests/platform/graphics/IcoBuilder.h"
-#include "tests/platform/graphics/JpegEncoder.h"
+#include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 

@@ -10,7 +10,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JPEGImage.h"
 #include "tests/platform/graphics/GdiFixtures.h"
-#include "tests/platform/graphics/JpegEncoder.h"
+#include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
 using jpeg_encoder::Encode;

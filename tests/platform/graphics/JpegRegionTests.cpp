@@ -9,7 +9,7 @@
 #include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/JpegDecoder.h"
 #include "platform/graphics/JpegRegionDecoder.h"
-#include "tests/platform/graphics/JpegEncoder.h"
+#include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
 using jpeg_encoder::Encode;

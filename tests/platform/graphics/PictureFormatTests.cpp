@@ -13,7 +13,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 #include "tests/platform/graphics/IcoBuilder.h"
-#include "tests/platform/graphics/JpegEncoder.h"
+#include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 #include "tests/support/CapturingFiler.h"

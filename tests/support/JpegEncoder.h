@@ -1,5 +1,6 @@
 #pragma once
-// JPEG files made by libjpeg's compressor, for fixtures whose content the tests choose.
+// JPEG files made by libjpeg's compressor, for fixtures whose content the tests and the
+// benchmarks choose.
 #include <jpeglib.h>
 
 #include <csetjmp>
