@@ -58,7 +58,7 @@ windows_suite(platform_files_tests platform/files
 target_sources(platform_files_tests PRIVATE win32/Win32FilesTest.cpp)
 # The Linux suite checks libjpeg, libpng and the metafile libraries; Win32PicturesTest checks
 # WIC and GDI on the same samples.
-add_executable(platform_graphics_tests win32/Win32PicturesTest.cpp platform/graphics/PngEncoderTests.cpp)
+add_executable(platform_graphics_tests win32/Win32PicturesTest.cpp platform/graphics/PngEncoderTest.cpp)
 target_link_libraries(platform_graphics_tests PRIVATE test_support platform_graphics gtest_main)
 target_compile_definitions(platform_graphics_tests PRIVATE CORVESSA_SAMPLES_DIR="z:${PROJECT_SOURCE_DIR}/samples")
 add_test(NAME windows.platform_graphics_tests COMMAND ${run_suite} ${wine_prefix} $<TARGET_FILE:platform_graphics_tests>)
