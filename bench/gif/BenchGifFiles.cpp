@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench_gif {
+namespace gif_bench {
 
 TBenchFile Files[3] = {
     {"large", 4000, 3000, 1, false, {}},
@@ -86,4 +86,4 @@ void WriteGif(const TBenchFile& file)
     if (EGifCloseFile(gif, &error) != GIF_OK) throw std::runtime_error("cannot finish " + file.Path.string());
 }
 
-}  // namespace bench_gif
+}  // namespace gif_bench

@@ -4,7 +4,7 @@
 // noisy photograph-like content in 256 colours.
 #include <filesystem>
 
-namespace bench_gif {
+namespace gif_bench {
 
 struct TBenchFile {
     const char* Name;
@@ -18,4 +18,4 @@ extern TBenchFile Files[3];
 // Writes file.Path; raises std::runtime_error when giflib cannot.
 void WriteGif(const TBenchFile& file);
 
-}  // namespace bench_gif
+}  // namespace gif_bench

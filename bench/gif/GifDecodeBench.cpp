@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using bench_gif::Files;
-using bench_gif::TBenchFile;
-using bench_gif::WriteGif;
+using gif_bench::Files;
+using gif_bench::TBenchFile;
+using gif_bench::WriteGif;
 
 void LoadCorvessa(const TBenchFile& file)
 {

@@ -66,9 +66,9 @@ void PrintNetRatio(const std::vector<TCommand>& commands, const std::vector<TCom
 void GifRatios(const fs::path& root, int rounds)
 {
     std::printf("\nGIF loading, whole process, %d rounds\n", rounds);
-    for (bench_gif::TBenchFile& file : bench_gif::Files) {
+    for (gif_bench::TBenchFile& file : gif_bench::Files) {
         file.Path = root / (std::string(file.Name) + ".gif");
-        bench_gif::WriteGif(file);
+        gif_bench::WriteGif(file);
     }
     // Each harness with no file: the start and end of its process alone.
     std::vector<TCommand> starts;
@@ -78,7 +78,7 @@ void GifRatios(const fs::path& root, int rounds)
     RunRounds(starts, rounds);
     std::printf("process start alone (no file):\n");
     PrintTable(starts);
-    for (const bench_gif::TBenchFile& file : bench_gif::Files) {
+    for (const gif_bench::TBenchFile& file : gif_bench::Files) {
         const std::string path = file.Path.string();
         std::vector<TCommand> commands;
         commands.push_back({"corvessa gif_load", {PEER_GIF_LOAD, path}, {}, {}, {}, 0, false});
@@ -152,8 +152,8 @@ void StartRatios(const fs::path& root, int rounds)
     for (const char* ours : {"corvessa", "corvessa-gif info tiny", "corvessa-pak list"})
         PrintRatio(commands, ours, "C with libc and zlib", "2.00x or less");
 
-    bench_gif::TBenchFile animation{"animation-10", 640, 480, 10, false, root / "animation-10.gif"};
-    bench_gif::WriteGif(animation);
+    gif_bench::TBenchFile animation{"animation-10", 640, 480, 10, false, root / "animation-10.gif"};
+    gif_bench::WriteGif(animation);
     std::vector<TCommand> gif;
     if (Runnable(PEER_GIF_TOOL))
         gif.push_back({"corvessa-gif info", {PEER_GIF_TOOL, "info", animation.Path.string()}, {}, {}, {}, 0, false});

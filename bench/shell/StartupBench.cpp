@@ -178,12 +178,12 @@ struct TJpegFailure {
 
 void WriteLandscapeJpeg(const fs::path& file, int width, int height, int quality)
 {
-    jpeg_encoder::TJpegPicture picture;
+    testing_support::TJpegPicture picture;
     picture.Width = width;
     picture.Height = height;
     picture.Samples = LandscapePixels(width, height);
     picture.Quality = quality;
-    const std::string bytes = jpeg_encoder::Encode(picture);
+    const std::string bytes = testing_support::Encode(picture);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace jpeg_encoder {
+namespace testing_support {
 
 struct TJpegPicture {
     int Width = 8, Height = 8;
@@ -89,4 +89,4 @@ inline TJpegPicture Plain(int width, int height, J_COLOR_SPACE space, const std:
     return picture;
 }
 
-}  // namespace jpeg_encoder
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include "timer/TimerEx.h"
 #include "timer/TimerThread.h"
 
-using namespace timer_testing;
+using namespace timer_test;
 
 namespace {
 

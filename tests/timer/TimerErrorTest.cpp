@@ -11,7 +11,7 @@
 #include "tests/timer/TimerTestSupport.h"
 #include "timer/TimerEx.h"
 
-using namespace timer_testing;
+using namespace timer_test;
 
 namespace {
 

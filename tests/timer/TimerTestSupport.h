@@ -15,7 +15,7 @@
 #include "tests/support/Watchdog.h"
 #include "timer/TimerEx.h"
 
-namespace timer_testing {
+namespace timer_test {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -86,4 +86,4 @@ inline std::unique_ptr<TTimerEx> MakeQuickTimer(uint32_t interval)
     return timer;
 }
 
-}  // namespace timer_testing
+}  // namespace timer_test

@@ -171,7 +171,7 @@ TEST_F(PakPhotos, LargerPicturesMeetTheBoxOnOneSideWithTheirProportionsKept)
 
 TEST_F(PakPhotos, BitmapsAndIconsAreMadeSmallerInTheirOwnFormatAsTheShowDrawsThem)
 {
-    Put("pics/a.ico", ico_builder::IcoFile({ico_builder::Plain24(256, 256, 0x20A040)}));
+    Put("pics/a.ico", graphics_test::IcoFile({graphics_test::Plain24(256, 256, 0x20A040)}));
     Put("pics/b.bmp", SolidBmp(300, 150, 0xC08020));
     const Outcome o = PackAndUnpack("pics", {"--fit", "100x160"});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -276,7 +276,7 @@ TEST_F(PakPhotos, TheArchiveIsTheSameWhateverTheNumberOfJobs)
 
 TEST_F(PakPhotos, MetafilesAreDrawnSmallerThroughTheirHeadersWhereTheirDrawingFollows)
 {
-    using namespace metafile_builder;
+    using namespace graphics_test;
     const std::vector<TWmfRecord> drawing{WmfBrush(0xFF0000), WmfSelect(0), WmfNullPen(), WmfSelect(1),
                                           WmfRectangle(0, 0, 2000, 1000)};
     // 2000 x 1000 units at 100 units to the inch: 1920 x 960 pixels.

@@ -16,9 +16,9 @@ namespace tools_test {
 std::string SolidBmp(int width, int height, uint32_t colour)
 {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
-    bmp_builder::TBytes b;
-    bmp_builder::FileHeader(b, static_cast<uint32_t>(54 + rowBytes * height), 54);
-    bmp_builder::InfoHeader(b, width, height, 24, 0, 0, 0);
+    graphics_test::TBytes b;
+    graphics_test::FileHeader(b, static_cast<uint32_t>(54 + rowBytes * height), 54);
+    graphics_test::InfoHeader(b, width, height, 24, 0, 0, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) b.U8(colour).U8(colour >> 8).U8(colour >> 16);
         b.Zeros(static_cast<size_t>(rowBytes - width * 3));

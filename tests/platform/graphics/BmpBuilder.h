@@ -5,7 +5,7 @@
 
 #include "platform/files/MemoryStream.h"
 
-namespace bmp_builder {
+namespace graphics_test {
 
 class TBytes {
 public:
@@ -66,4 +66,4 @@ inline TMemoryStream StreamOf(const std::string& bytes)
     return s;
 }
 
-}  // namespace bmp_builder
+}  // namespace graphics_test

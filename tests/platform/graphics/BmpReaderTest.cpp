@@ -7,7 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 
-using namespace bmp_builder;
+using namespace graphics_test;
 
 namespace {
 constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF, Black = 0;

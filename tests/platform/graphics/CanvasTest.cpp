@@ -5,8 +5,8 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/platform/graphics/GdiFixtures.h"
 
-using gdi_fixtures::TMemoryDC;
-using gdi_fixtures::TRows;
+using graphics_test::TMemoryDC;
+using graphics_test::TRows;
 
 namespace {
 constexpr uint32_t R = 0xFF0000, B = 0x0000FF, K = 0, G = 0x00FF00;

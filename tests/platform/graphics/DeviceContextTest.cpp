@@ -6,9 +6,9 @@
 
 #include "tests/platform/graphics/GdiFixtures.h"
 
-using gdi_fixtures::TMemoryDC;
-using gdi_fixtures::TRows;
-using gdi_fixtures::TScreenGuard;
+using graphics_test::TMemoryDC;
+using graphics_test::TRows;
+using graphics_test::TScreenGuard;
 
 namespace {
 constexpr uint32_t W = 0xFFFFFF;

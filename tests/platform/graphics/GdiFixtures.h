@@ -9,7 +9,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
 
-namespace gdi_fixtures {
+namespace graphics_test {
 
 using TRows = std::vector<std::vector<uint32_t>>;
 
@@ -66,4 +66,4 @@ public:
     ~TScreenGuard() { SetScreenDevice(800, 600, 32); }
 };
 
-}  // namespace gdi_fixtures
+}  // namespace graphics_test

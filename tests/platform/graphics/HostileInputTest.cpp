@@ -29,7 +29,7 @@ void Attempt(const THostileCase& c, const std::string& bytes, int& loaded)
 {
     std::unique_ptr<TGraphic> graphic = c.Make();
     try {
-        picture_kit::Load(*graphic, bytes);
+        graphics_test::Load(*graphic, bytes);
     } catch (const EInvalidGraphic&) {
         return;
     } catch (const EOutOfMemory&) {
@@ -37,7 +37,7 @@ void Attempt(const THostileCase& c, const std::string& bytes, int& loaded)
     }
     ++loaded;
     ASSERT_FALSE(graphic->Empty());
-    picture_kit::DrawInto(*graphic, 0, Rect(0, 0, 7, 5), 7, 5);
+    graphics_test::DrawInto(*graphic, 0, Rect(0, 0, 7, 5), 7, 5);
 }
 
 TEST_P(HostileInput, DamagedBytesAreDrawnOrRefused)
@@ -57,18 +57,18 @@ TEST_P(HostileInput, DamagedBytesAreDrawnOrRefused)
 
 std::string JpegFile(bool progressive)
 {
-    jpeg_encoder::TJpegPicture picture;
+    testing_support::TJpegPicture picture;
     picture.Width = 19;
     picture.Height = 11;
     for (int i = 0; i < picture.Width * picture.Height * 3; ++i) picture.Samples.push_back(static_cast<uint8_t>(i * 37));
     picture.Quality = 50;
     picture.Progressive = progressive;
-    return jpeg_encoder::Encode(picture);
+    return testing_support::Encode(picture);
 }
 
 std::string IconFile()
 {
-    using namespace ico_builder;
+    using namespace graphics_test;
     return IcoFile({DibImage({{1, 2, 3}, {3, 2, 1}}, 4, {0, 0xFF0000, 0x00FF00, 0x0000FF}, {{1, 0, 0}, {0, 0, 1}}),
                     PngImage({{0x80FF0000, 0xFF00FF00}, {0x00000000, 0xFF0000FF}}),
                     DibImage({{0xFF102030, 0x80405060}}, 32, {}, {{0, 1}})});
@@ -76,14 +76,14 @@ std::string IconFile()
 
 std::string WmfFile()
 {
-    using namespace metafile_builder;
+    using namespace graphics_test;
     return Wmf(Then(Then({WmfWindowExt(40, 20)}, WmfRedRectangle(1, 1, 30, 10)), {WmfTextOut(2, 2, "Ab")}),
                TPlaceable{0, 0, 40, 20, 96});
 }
 
 std::string EmfFile()
 {
-    using namespace metafile_builder;
+    using namespace graphics_test;
     return Emf({{0, 0, 39, 19}, {0, 0, 1058, 529}, {1920, 1080}, {508, 286}},
                Then({EmfSetMapMode(8), EmfWindowExt(400, 200), EmfViewportExt(40, 20)}, EmfRedRectangle(10, 10, 300, 100)));
 }

@@ -8,9 +8,9 @@
 #include "tests/platform/graphics/BmpBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-namespace ico_builder {
+namespace graphics_test {
 
-using bmp_builder::TBytes;
+using graphics_test::TBytes;
 using TRows = std::vector<std::vector<uint32_t>>;  // top row first
 
 // Rows of pixel values packed as a BMP stores them: bottom row first, each padded to 4 bytes.
@@ -53,7 +53,7 @@ inline std::string DibImage(const TRows& pixels, int bits, const std::vector<uin
 {
     const int width = static_cast<int>(pixels.at(0).size()), height = static_cast<int>(pixels.size());
     TBytes b;
-    bmp_builder::InfoHeader(b, width, 2 * height, static_cast<uint16_t>(bits), 0, 0, static_cast<uint32_t>(table.size()));
+    graphics_test::InfoHeader(b, width, 2 * height, static_cast<uint16_t>(bits), 0, 0, static_cast<uint32_t>(table.size()));
     for (uint32_t c : table) b.Rgbq(c);
     b.Text(PackRows(pixels, bits));
     if (!mask.empty()) b.Text(PackRows(mask, 1));
@@ -101,7 +101,7 @@ inline std::string PngImage(const TRows& rows)
     std::vector<uint8_t> rgba;
     for (const auto& row : rows)
         for (uint32_t v : row) rgba.insert(rgba.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)});
-    return picture_kit::PngBytes(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size()), rgba);
+    return graphics_test::PngBytes(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size()), rgba);
 }
 
-}  // namespace ico_builder
+}  // namespace graphics_test

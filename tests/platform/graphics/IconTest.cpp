@@ -11,16 +11,16 @@
 #include "tests/platform/graphics/IcoBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-using ico_builder::DibImage;
-using ico_builder::IcoFile;
-using ico_builder::Plain24;
-using ico_builder::PlainIndexed;
-using ico_builder::PngImage;
-using ico_builder::TRows;
-using picture_kit::DrawInto;
-using picture_kit::DrawOn;
-using picture_kit::Load;
-using picture_kit::TPixels;
+using graphics_test::DibImage;
+using graphics_test::IcoFile;
+using graphics_test::Plain24;
+using graphics_test::PlainIndexed;
+using graphics_test::PngImage;
+using graphics_test::TRows;
+using graphics_test::DrawInto;
+using graphics_test::DrawOn;
+using graphics_test::Load;
+using graphics_test::TPixels;
 
 namespace {
 constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF, Black = 0;
@@ -228,17 +228,17 @@ TEST(Icon, ReadsExactlyOneIconFileAndSavesItsBytes)
 {
     const std::string file = IcoFile({Plain24(2, 2, Red), PlainIndexed(3, 3, 4, Green)});
     TMemoryStream stream;
-    picture_kit::Fill(stream, "ab" + file + "rest of a layout");
+    graphics_test::Fill(stream, "ab" + file + "rest of a layout");
     stream.SetPosition(2);
     TIcon icon;
     icon.LoadFromStream(stream);
     EXPECT_EQ(stream.Position(), static_cast<int64_t>(2 + file.size()));
     TMemoryStream saved;
     icon.SaveToStream(saved);
-    EXPECT_EQ(picture_kit::Contents(saved), file);
+    EXPECT_EQ(graphics_test::Contents(saved), file);
     TMemoryStream stored;
     icon.WriteData(stored);
-    EXPECT_EQ(picture_kit::Contents(stored), file) << "an icon file knows its own length";
+    EXPECT_EQ(graphics_test::Contents(stored), file) << "an icon file knows its own length";
 }
 
 TEST(Icon, ItsSizeIsThatOfItsImage)
@@ -270,7 +270,7 @@ TEST(Icon, DrawsOnAn8BitCanvas)
 {
     TIcon icon;
     Load(icon, IcoFile({DibImage({{Black, Red}}, 24, {}, {{1, 0}})}));
-    gdi_fixtures::TMemoryDC dc(2, 1, 8);
+    graphics_test::TMemoryDC dc(2, 1, 8);
     const int white = static_cast<int>(dc.Surface().ColorCount()) - 1;
     dc.Surface().Fill(static_cast<uint32_t>(white));
     TCanvas canvas;
@@ -285,7 +285,7 @@ TEST(Icon, HopperKeepsItsColours)
 {
     SKIP_WITHOUT_CORPUS();
     TIcon icon;
-    Load(icon, picture_kit::CorpusFile("pillow-tests/Tests/images/hopper.ico"));
+    Load(icon, graphics_test::CorpusFile("pillow-tests/Tests/images/hopper.ico"));
     EXPECT_EQ(icon.Width(), 16);
     EXPECT_EQ(DrawOn(icon, Black).At(0, 0), 0x010109u);
 }
@@ -306,7 +306,7 @@ TEST_P(IconReference, MatchesTheReferencePictureOverAnyBackground)
     SKIP_WITHOUT_CORPUS();
     const auto folder = testing_support::CorpusDir() / "image-rs-tests/tests";
     const std::string name = GetParam().Name;
-    const picture_kit::TRgbaPicture reference = picture_kit::ReadPngFile(folder / "reference/ico/images" / (name + ".png"));
+    const graphics_test::TRgbaPicture reference = graphics_test::ReadPngFile(folder / "reference/ico/images" / (name + ".png"));
     TIcon icon;
     Load(icon, testing_support::ReadHostFile(folder / "images/ico/images" / name));
     ASSERT_EQ(icon.Width(), reference.Width);
@@ -323,7 +323,7 @@ TEST_P(IconReference, MatchesTheReferencePictureOverAnyBackground)
                     expected |= ((p[c] * p[3] + b * (255u - p[3]) + 127) / 255) << (16 - 8 * c);
                 }
                 const bool inverted = GetParam().InvertingPixels && p[3] == 0 && pixels.At(x, y) == (background ^ White);
-                if (!inverted && picture_kit::ChannelDistance(pixels.At(x, y), expected) > 1 && wrong++ < 3)
+                if (!inverted && graphics_test::ChannelDistance(pixels.At(x, y), expected) > 1 && wrong++ < 3)
                     ADD_FAILURE() << name << " at " << x << "," << y << " over " << std::hex << background << ": "
                                   << pixels.At(x, y) << " instead of " << expected;
             }
@@ -349,7 +349,7 @@ TEST(Icon, DamagedCorpusFilesFailCleanly)
                              "image-rs-tests/tests/regression/ico/oom-0d0085eb7f66ea55d9119206235cd29e089b9140.ico",
                              "image-rs-tests/tests/regression/ico/oom-ff076e7064c13ec1f8e2c5bbbfb7a77a08db2361.ico"}) {
         TIcon icon;
-        EXPECT_THROW(Load(icon, picture_kit::CorpusFile(name)), EInvalidGraphic) << name;
+        EXPECT_THROW(Load(icon, graphics_test::CorpusFile(name)), EInvalidGraphic) << name;
     }
 }
 
@@ -365,7 +365,7 @@ TEST(Icon, CorpusFilesWithOddHeadersLoad)
                  {"pillow-tests/Tests/images/pillow.ico", 256, 256}};
     for (const auto& file : files) {
         TIcon icon;
-        Load(icon, picture_kit::CorpusFile(file.Name));
+        Load(icon, graphics_test::CorpusFile(file.Name));
         EXPECT_EQ(icon.Width(), file.Width) << file.Name;
         EXPECT_EQ(icon.Height(), file.Height) << file.Name;
     }

@@ -13,13 +13,13 @@
 #include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-using jpeg_encoder::Encode;
-using jpeg_encoder::Plain;
-using jpeg_encoder::TJpegPicture;
-using picture_kit::ChannelDistance;
-using picture_kit::DrawOn;
-using picture_kit::Load;
-using picture_kit::TPixels;
+using testing_support::Encode;
+using testing_support::Plain;
+using testing_support::TJpegPicture;
+using graphics_test::ChannelDistance;
+using graphics_test::DrawOn;
+using graphics_test::Load;
+using graphics_test::TPixels;
 
 namespace {
 std::string ErrorMessage(int code) { return "JPEG error #" + std::to_string(code); }
@@ -129,8 +129,8 @@ TEST(JpegImage, TheCorpusCmykSampleLooksLikeItsRgbTwin)
 {
     SKIP_WITHOUT_CORPUS();
     TJPEGImage cmyk, rgb;
-    Load(cmyk, picture_kit::CorpusFile("pillow-tests/Tests/images/pil_sample_cmyk.jpg"));
-    Load(rgb, picture_kit::CorpusFile("pillow-tests/Tests/images/pil_sample_rgb.jpg"));
+    Load(cmyk, graphics_test::CorpusFile("pillow-tests/Tests/images/pil_sample_cmyk.jpg"));
+    Load(rgb, graphics_test::CorpusFile("pillow-tests/Tests/images/pil_sample_rgb.jpg"));
     const TPixels a = DrawOn(cmyk, 0), b = DrawOn(rgb, 0);
     ASSERT_EQ(a.Values.size(), b.Values.size());
     // Its top-left corner is pure magenta and yellow ink: red.
@@ -154,10 +154,10 @@ TEST_P(JpegCorpus, DecodesToTheSamePixelsAsDjpeg)
 {
     SKIP_WITHOUT_CORPUS();
     TJPEGImage image;
-    Load(image, picture_kit::CorpusFile(std::string("libjpeg-turbo-testimages/testimages/") + GetParam().File));
+    Load(image, graphics_test::CorpusFile(std::string("libjpeg-turbo-testimages/testimages/") + GetParam().File));
     ASSERT_EQ(image.Width(), 227);
     ASSERT_EQ(image.Height(), 149);
-    EXPECT_EQ(picture_kit::Md5Hex(picture_kit::RgbBytes(DrawOn(image, 0))), GetParam().PixelMd5);
+    EXPECT_EQ(graphics_test::Md5Hex(graphics_test::RgbBytes(DrawOn(image, 0))), GetParam().PixelMd5);
 }
 
 INSTANTIATE_TEST_SUITE_P(LibjpegTurbo, JpegCorpus,
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegImage, TwelveBitCorpusFileFailsCleanly)
 {
     SKIP_WITHOUT_CORPUS();
-    EXPECT_EQ(LoadFailure(picture_kit::CorpusFile("libjpeg-turbo-testimages/testimages/monkey12.jpg")),
+    EXPECT_EQ(LoadFailure(graphics_test::CorpusFile("libjpeg-turbo-testimages/testimages/monkey12.jpg")),
               ErrorMessage(JERR_BAD_PRECISION));
 }
 
@@ -231,7 +231,7 @@ TEST(JpegImage, CorpusFilesWithDamageLibjpegGetsPastLoad)
     SKIP_WITHOUT_CORPUS();
     for (const char* name : {"truncated_jpeg.jpg", "junk_jpeg_header.jpg", "jpeg_ff00_header.jpg", "truncated_app14.jpg"}) {
         TJPEGImage image;
-        EXPECT_NO_THROW(Load(image, picture_kit::CorpusFile(std::string("pillow-tests/Tests/images/") + name))) << name;
+        EXPECT_NO_THROW(Load(image, graphics_test::CorpusFile(std::string("pillow-tests/Tests/images/") + name))) << name;
         EXPECT_FALSE(image.Empty()) << name;
     }
 }
@@ -274,7 +274,7 @@ TEST(JpegImage, ProgressiveFilesDecodeLikeBaselineOnes)
 
 TEST(JpegImage, OnA256ColourScreenDecodesTo8BitsWithAPalette)
 {
-    gdi_fixtures::TScreenGuard guard;
+    graphics_test::TScreenGuard guard;
     SetScreenDevice(800, 600, 8);
     const std::string file = Encode(RedBlue());
     TJPEGImage image;
@@ -296,7 +296,7 @@ TEST(JpegImage, OnA256ColourScreenDecodesTo8BitsWithAPalette)
 
 TEST(JpegImage, CmykPicturesStayTrueColourOnA256ColourScreen)
 {
-    gdi_fixtures::TScreenGuard guard;
+    graphics_test::TScreenGuard guard;
     SetScreenDevice(800, 600, 8);
     TJPEGImage image;
     Load(image, Encode(Plain(16, 16, JCS_CMYK, {255, 0, 0, 255})));
@@ -308,11 +308,11 @@ TEST(JpegImage, CmykPicturesStayTrueColourOnA256ColourScreen)
 TEST(JpegImage, TheQuantisedCorpusPictureStaysCloseToTheTrueColourOne)
 {
     SKIP_WITHOUT_CORPUS();
-    const std::string file = picture_kit::CorpusFile("libjpeg-turbo-testimages/testimages/testorig.jpg");
+    const std::string file = graphics_test::CorpusFile("libjpeg-turbo-testimages/testimages/testorig.jpg");
     TJPEGImage full, quantised;
     Load(full, file);
     {
-        gdi_fixtures::TScreenGuard guard;
+        graphics_test::TScreenGuard guard;
         SetScreenDevice(800, 600, 8);
         Load(quantised, file);
     }
@@ -327,14 +327,14 @@ TEST(JpegImage, LoadsFromTheStreamsPositionAndSavesTheBytesItRead)
 {
     const std::string file = Encode(RedBlue());
     TMemoryStream stream;
-    picture_kit::Fill(stream, "skip" + file);
+    graphics_test::Fill(stream, "skip" + file);
     stream.SetPosition(4);
     TJPEGImage image;
     image.LoadFromStream(stream);
     EXPECT_EQ(image.Width(), 32);
     TMemoryStream saved;
     image.SaveToStream(saved);
-    EXPECT_EQ(picture_kit::Contents(saved), file);
+    EXPECT_EQ(graphics_test::Contents(saved), file);
 }
 
 TEST(JpegImage, StoredDataIsTheFileAfterItsLength)
@@ -345,16 +345,16 @@ TEST(JpegImage, StoredDataIsTheFileAfterItsLength)
     TMemoryStream stored;
     image.WriteData(stored);
     const auto length = static_cast<uint32_t>(file.size());
-    EXPECT_EQ(picture_kit::Contents(stored),
+    EXPECT_EQ(graphics_test::Contents(stored),
               std::string({char(length), char(length >> 8), char(length >> 16), char(length >> 24)}) + file);
 
-    picture_kit::Fill(stored, picture_kit::Contents(stored) + "next property");
+    graphics_test::Fill(stored, graphics_test::Contents(stored) + "next property");
     TJPEGImage copy;
     copy.ReadData(stored);
     EXPECT_EQ(stored.Position(), static_cast<int64_t>(4 + file.size()));
     EXPECT_EQ(DrawOn(copy, 0).Values, DrawOn(image, 0).Values);
 
-    picture_kit::Fill(stored, std::string(4, '\0'));
+    graphics_test::Fill(stored, std::string(4, '\0'));
     copy.ReadData(stored);
     EXPECT_TRUE(copy.Empty());
 }

@@ -12,11 +12,11 @@
 #include "tests/support/JpegEncoder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-using jpeg_encoder::Encode;
-using jpeg_encoder::TJpegPicture;
-using picture_kit::DrawInto;
-using picture_kit::Load;
-using picture_kit::TPixels;
+using testing_support::Encode;
+using testing_support::TJpegPicture;
+using graphics_test::DrawInto;
+using graphics_test::Load;
+using graphics_test::TPixels;
 
 namespace {
 
@@ -56,7 +56,7 @@ struct TRegionFile {
     bool FromCorpus = false;
 };
 
-std::string Corpus(const char* relative) { return picture_kit::CorpusFile(relative); }
+std::string Corpus(const char* relative) { return graphics_test::CorpusFile(relative); }
 
 const TRegionFile RegionFiles[] = {
     {"baseline_420", [] { return Encode(Sampled(2, 2)); }},

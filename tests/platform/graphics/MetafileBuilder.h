@@ -10,9 +10,9 @@
 #include "platform/graphics/Color.h"
 #include "tests/platform/graphics/BmpBuilder.h"
 
-namespace metafile_builder {
+namespace graphics_test {
 
-using bmp_builder::TBytes;
+using graphics_test::TBytes;
 
 // ---- WMF: records of u32 size in words, u16 function, 16-bit parameters ----
 
@@ -157,4 +157,4 @@ inline std::vector<TEmfRecord> Then(std::vector<TEmfRecord> first, const std::ve
     return first;
 }
 
-}  // namespace metafile_builder
+}  // namespace graphics_test

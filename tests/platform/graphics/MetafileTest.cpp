@@ -9,10 +9,10 @@
 #include "tests/platform/graphics/MetafileBuilder.h"
 #include "tests/platform/graphics/PictureTestKit.h"
 
-using namespace metafile_builder;
-using picture_kit::DrawOn;
-using picture_kit::Load;
-using picture_kit::TPixels;
+using namespace graphics_test;
+using graphics_test::DrawOn;
+using graphics_test::Load;
+using graphics_test::TPixels;
 
 namespace {
 constexpr uint32_t Red = 0xFF0000, Black = 0, White = 0xFFFFFF;
@@ -226,19 +226,19 @@ TEST(Metafile, KeepsAndStoresTheBytesItRead)
     for (const std::string& file : {PlainWmf, Emf96}) {
         TMetafile metafile;
         TMemoryStream stream;
-        picture_kit::Fill(stream, "xx" + file);
+        graphics_test::Fill(stream, "xx" + file);
         stream.SetPosition(2);
         metafile.LoadFromStream(stream);
         TMemoryStream saved;
         metafile.SaveToStream(saved);
-        EXPECT_EQ(picture_kit::Contents(saved), file);
+        EXPECT_EQ(graphics_test::Contents(saved), file);
 
         TMemoryStream stored;
         metafile.WriteData(stored);
         const auto length = static_cast<uint32_t>(file.size());
-        EXPECT_EQ(picture_kit::Contents(stored),
+        EXPECT_EQ(graphics_test::Contents(stored),
                   std::string({char(length), char(length >> 8), char(length >> 16), char(length >> 24)}) + file);
-        picture_kit::Fill(stored, picture_kit::Contents(stored) + "more");
+        graphics_test::Fill(stored, graphics_test::Contents(stored) + "more");
         TMetafile copy;
         copy.ReadData(stored);
         EXPECT_EQ(stored.Position(), static_cast<int64_t>(4 + file.size()));

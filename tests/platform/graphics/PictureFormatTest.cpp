@@ -19,16 +19,16 @@
 #include "tests/support/CapturingFiler.h"
 
 namespace {
-std::string JpegFile() { return jpeg_encoder::Encode(jpeg_encoder::Plain(24, 16, JCS_RGB, {0, 128, 255})); }
-std::string IconFile() { return ico_builder::IcoFile({ico_builder::Plain24(5, 3, 0x00FF00)}); }
+std::string JpegFile() { return testing_support::Encode(testing_support::Plain(24, 16, JCS_RGB, {0, 128, 255})); }
+std::string IconFile() { return graphics_test::IcoFile({graphics_test::Plain24(5, 3, 0x00FF00)}); }
 std::string WmfFile()
 {
-    using namespace metafile_builder;
+    using namespace graphics_test;
     return Wmf(WmfRedRectangle(0, 0, 10, 10), TPlaceable{0, 0, 30, 20, 96});
 }
 std::string EmfFile()
 {
-    using namespace metafile_builder;
+    using namespace graphics_test;
     return Emf({{0, 0, 39, 19}, {0, 0, 1058, 529}, {1920, 1080}, {508, 286}}, EmfRedRectangle(1, 1, 30, 10));
 }
 
@@ -68,7 +68,7 @@ TEST_P(PictureFormat, SurvivesBeingStoredInALayout)
     TMemoryStream stored;
     writer.Write(stored);
     const std::string className = GetParam().ClassName;
-    EXPECT_EQ(picture_kit::Contents(stored).substr(0, 1 + className.size()),
+    EXPECT_EQ(graphics_test::Contents(stored).substr(0, 1 + className.size()),
               std::string(1, static_cast<char>(className.size())) + className);
 
     TPicture copy;
@@ -79,7 +79,7 @@ TEST_P(PictureFormat, SurvivesBeingStoredInALayout)
     EXPECT_EQ(stored.Position(), stored.Size()) << "the stored data is read to its end and no further";
     ASSERT_NE(copy.Graphic(), nullptr);
     EXPECT_EQ(copy.Graphic()->ClassName(), className);
-    EXPECT_EQ(picture_kit::DrawOn(*copy.Graphic(), 0x123456).Values, picture_kit::DrawOn(*picture.Graphic(), 0x123456).Values);
+    EXPECT_EQ(graphics_test::DrawOn(*copy.Graphic(), 0x123456).Values, graphics_test::DrawOn(*picture.Graphic(), 0x123456).Values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PictureFormat,
@@ -99,7 +99,7 @@ std::string LoadMessage(const std::string& fileName)
 TEST(PictureFormats, PngIsNotAPictureFormatEvenWhenTheFileExists)
 {
     testing_support::TempDir dir;
-    testing_support::WriteHostFile(dir.Path() / "photo.png", picture_kit::PngBytes(1, 1, {1, 2, 3, 255}));
+    testing_support::WriteHostFile(dir.Path() / "photo.png", graphics_test::PngBytes(1, 1, {1, 2, 3, 255}));
     EXPECT_EQ(LoadMessage(dir.SystemPath() + "\\photo.png"), "Unknown picture file extension (.png)");
 }
 

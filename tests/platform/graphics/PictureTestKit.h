@@ -19,7 +19,7 @@
 #include "tests/platform/graphics/GdiFixtures.h"
 #include "tests/support/TestSupport.h"
 
-namespace picture_kit {
+namespace graphics_test {
 
 inline void Fill(TMemoryStream& stream, const std::string& bytes)
 {
@@ -60,7 +60,7 @@ struct TPixels {
 // first.
 inline TPixels DrawInto(const TGraphic& graphic, uint32_t background, const TRect& rect, int width, int height)
 {
-    gdi_fixtures::TMemoryDC dc(width, height, 32);
+    graphics_test::TMemoryDC dc(width, height, 32);
     dc.Surface().Fill(background);
     {
         TCanvas canvas;
@@ -155,4 +155,4 @@ inline int ChannelDistance(uint32_t a, uint32_t b)
     return worst;
 }
 
-}  // namespace picture_kit
+}  // namespace graphics_test

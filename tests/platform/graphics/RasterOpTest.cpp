@@ -3,8 +3,8 @@
 
 #include "tests/platform/graphics/GdiFixtures.h"
 
-using gdi_fixtures::TMemoryDC;
-using gdi_fixtures::TRows;
+using graphics_test::TMemoryDC;
+using graphics_test::TRows;
 
 namespace {
 constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF, Black = 0;

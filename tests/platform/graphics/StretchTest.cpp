@@ -3,8 +3,8 @@
 
 #include "tests/platform/graphics/GdiFixtures.h"
 
-using gdi_fixtures::TMemoryDC;
-using gdi_fixtures::TRows;
+using graphics_test::TMemoryDC;
+using graphics_test::TRows;
 
 namespace {
 // An 8x2 monochrome mask, black with a one-pixel white line at column 3.
