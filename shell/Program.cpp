@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationScope.h"
 #include "platform/ui/Backend.h"

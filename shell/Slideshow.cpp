@@ -7,7 +7,7 @@
 
 #include "archive/ZLBArchive.h"
 #include "gif/GIFImage.h"
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/core/TerminationRequest.h"

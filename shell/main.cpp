@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/ui/Backend.h"
 #include "shell/Program.h"
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/files/HostPath.h"
 #include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Application.h"

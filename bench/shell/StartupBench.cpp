@@ -56,7 +56,7 @@
 
 #include "bench/support/PictureArchive.h"
 #include "bench/support/TimesReporter.h"
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/graphics/Picture.h"
 #include "platform/headless/HeadlessSession.h"
 #include "platform/ui/Application.h"

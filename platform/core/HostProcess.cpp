@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 
 std::filesystem::path HostExecutable()
 {

@@ -16,14 +16,18 @@ function(corvessa_windows_part name dirs)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-corvessa_windows_part(platform_core "core;files;threads" Threads::Threads)
+corvessa_windows_part(platform_core core Threads::Threads)
+corvessa_windows_part(platform_files files platform_core)
+corvessa_windows_part(platform_threads threads platform_core Threads::Threads)
 corvessa_windows_part(platform_text text platform_core gdi32)
-corvessa_windows_part(platform_graphics graphics platform_core platform_text windowscodecs ole32 gdi32)
-corvessa_windows_part(platform_layout layout platform_core)
-corvessa_windows_part(platform_ui ui platform_core platform_graphics platform_text platform_layout)
+corvessa_windows_part(platform_graphics graphics platform_core platform_files platform_text windowscodecs ole32 gdi32)
+corvessa_windows_part(platform_layout layout platform_core platform_files)
+corvessa_windows_part(platform_ui ui platform_core platform_files platform_threads platform_graphics platform_text
+                      platform_layout)
 
 add_library(platform INTERFACE)
-target_link_libraries(platform INTERFACE platform_core platform_text platform_graphics platform_layout platform_ui)
+target_link_libraries(platform INTERFACE platform_core platform_files platform_threads platform_text platform_graphics
+                                         platform_layout platform_ui)
 
 corvessa_windows_part(platform_headless headless platform windowscodecs ole32)
 corvessa_windows_part(platform_win32 win32 platform user32 gdi32)

@@ -1,7 +1,7 @@
 // Which window a command line opens.
 #include <gtest/gtest.h>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "shell/RunMode.h"
 #include "tests/support/TestSupport.h"
 

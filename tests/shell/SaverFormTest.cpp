@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "shell/SaverForm.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "shell/SaverForm.h"
 #include "tests/archive/ArchiveBuilder.h"

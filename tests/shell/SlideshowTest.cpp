@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/files/FileStream.h"
 #include "platform/files/FolderLock.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "shell/FrmInfo.h"

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"

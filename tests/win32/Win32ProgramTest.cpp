@@ -1,7 +1,7 @@
 // On Windows the program's own path is the executable's, in the system's form as it stands.
 #include <gtest/gtest.h>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ TEST(Win32Program, ProgramPathIsTheRunningExecutable)
     ASSERT_GT(self.size(), 3u);
     EXPECT_EQ(self.substr(1, 2), ":\\");
     EXPECT_EQ(self.find('/'), std::string::npos);
-    EXPECT_EQ(self.substr(self.rfind('\\') + 1), "platform_core_tests.exe");
+    EXPECT_EQ(self.substr(self.rfind('\\') + 1), "platform_files_tests.exe");
     SetCommandLine(0, nullptr);
 }
 

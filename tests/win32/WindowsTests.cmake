@@ -17,7 +17,7 @@ add_library(test_support STATIC support/TestSupport.cpp support/Watchdog.cpp)
 corvessa_sources(drives_sources support)
 list(FILTER drives_sources INCLUDE REGEX "ScopedDrives")
 target_sources(test_support PRIVATE ${drives_sources})
-target_link_libraries(test_support PUBLIC platform_core gtest)
+target_link_libraries(test_support PUBLIC platform_core platform_files gtest)
 target_compile_definitions(test_support PUBLIC CORVESSA_CORPUS_DIR="${CORVESSA_CORPUS_DIR}")
 add_library(test_headless INTERFACE)
 target_link_libraries(test_headless INTERFACE test_support platform_headless)
@@ -43,19 +43,18 @@ function(windows_suite name dir)
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine)
 endfunction()
 
-# ParamStr(0) in the Linux mapping's z:\ form; Win32ProgramTest checks the Windows form.
-# and two cases that load Linux's zlib by its file name.
+# Two cases that load Linux's zlib by its file name.
 windows_suite(platform_core_tests platform/core
-  SKIP ProgramArguments.ProgramPathIsTheRunningBinaryInSystemForm SharedLibrary.HandsOutTheFunctionsOfALibraryItFinds
-       SharedLibrary.AFunctionTheLibraryLacksIsNamed)
-target_sources(platform_core_tests PRIVATE win32/Win32ProgramTest.cpp)
+  SKIP SharedLibrary.HandsOutTheFunctionsOfALibraryItFinds SharedLibrary.AFunctionTheLibraryLacksIsNamed)
 # Paths as given and the system's own attributes, share modes and locks: what the Linux
-# suite checks of its mapping and emulation does not hold here (Win32FilesTest does).
+# suite checks of its mapping and emulation does not hold here (Win32FilesTest does), and
+# ParamStr(0) in the Linux mapping's z:\ form (Win32ProgramTest checks the Windows form).
 windows_suite(platform_files_tests platform/files
   EXCEPT platform/files/HostPathTest.cpp platform/files/HostPathIndexTest.cpp platform/files/FileFunctionsTest.cpp
          platform/files/FileSearchTest.cpp platform/files/FileStreamTest.cpp platform/files/ShareModeTest.cpp
-         platform/files/FolderLockTest.cpp)
-target_sources(platform_files_tests PRIVATE win32/Win32FilesTest.cpp)
+         platform/files/FolderLockTest.cpp
+  SKIP ProgramArguments.ProgramPathIsTheRunningBinaryInSystemForm)
+target_sources(platform_files_tests PRIVATE win32/Win32FilesTest.cpp win32/Win32ProgramTest.cpp)
 # The Linux suite checks libjpeg, libpng and the metafile libraries; Win32PicturesTest checks
 # WIC and GDI on the same samples.
 add_executable(platform_graphics_tests win32/Win32PicturesTest.cpp platform/graphics/PngEncoderTest.cpp)

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/files/HostPath.h"
 #include "shell/SaverForm.h"
 

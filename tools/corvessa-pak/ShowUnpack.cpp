@@ -1,7 +1,7 @@
 #include "tools/corvessa-pak/ShowUnpack.h"
 
 #include "archive/ZLBArchive.h"
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 #include "platform/files/FileFunctions.h"
 #include "platform/files/FilePaths.h"
 #include "shell/SaverForm.h"

@@ -1,4 +1,4 @@
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 
 #include <algorithm>
 #include <filesystem>

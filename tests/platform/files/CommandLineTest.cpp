@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/CommandLine.h"
+#include "platform/files/CommandLine.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(ProgramArguments, ProgramPathIsTheRunningBinaryInSystemForm)
     EXPECT_EQ(self.substr(0, 3), "z:\\");
     EXPECT_EQ(self.find('/'), std::string::npos);
     // The name the process was started under plays no part.
-    EXPECT_EQ(self.substr(self.rfind('\\') + 1), "platform_core_tests");
+    EXPECT_EQ(self.substr(self.rfind('\\') + 1), "platform_files_tests");
 }
 
 }  // namespace
