@@ -23,8 +23,8 @@ set(CORVESSA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/corvessa)
 install(TARGETS corvessa-pak corvessa-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS corvessa RUNTIME DESTINATION ${CORVESSA_SAVER_DIR})
 
-# The demo show: the slide list of samples/ and the pictures it names, packed as the demo
-# script packs them.
+# The demo show: the slide list of samples/ and the pictures it names, nothing else of the
+# folder. scripts/demo runs it too.
 set(demo_dir ${CMAKE_BINARY_DIR}/share/corvessa)
 set(demo_show ${demo_dir}/corvessa.pak)
 set(demo_list ${PROJECT_SOURCE_DIR}/samples/list.dat)
