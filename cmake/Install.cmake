@@ -3,7 +3,7 @@
 #   libexec/corvessa/corvessa              the saver, with bin/corvessa a link to it
 #   libexec/corvessa/corvessa.pak          a link to the demo show
 #   share/corvessa/corvessa.pak            the demo show, made from samples/
-#   share/man/man1/*.1.gz                  the manual pages of docs/man/
+#   share/man/man1/*.1.gz                  the manual pages of docs/man/, as configured
 #   share/doc/corvessa/copyright           the licence, and changelog.gz, as Debian keeps them
 # The saver reads the archive named after its own file (links resolved) in that file's
 # folder. bin/ is for programs only, so the saver's real file lives in a folder of its own
@@ -23,8 +23,8 @@ set(CORVESSA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/corvessa)
 install(TARGETS corvessa-pak corvessa-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS corvessa RUNTIME DESTINATION ${CORVESSA_SAVER_DIR})
 
-# The demo show: the slide list of samples/ and the pictures it names, packed as the demo
-# script packs them.
+# The demo show: the slide list of samples/ and the pictures it names, nothing else of the
+# folder. scripts/demo runs it too.
 set(demo_dir ${CMAKE_BINARY_DIR}/share/corvessa)
 set(demo_show ${demo_dir}/corvessa.pak)
 set(demo_list ${PROJECT_SOURCE_DIR}/samples/list.dat)
@@ -64,8 +64,8 @@ install(FILES ${link_dir}/saver/corvessa.pak DESTINATION ${CORVESSA_SAVER_DIR})
 # same page gives the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
-foreach(page corvessa corvessa-pak corvessa-gif)
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
+foreach(page IN LISTS CORVESSA_MAN_PAGES)
+  set(source ${CORVESSA_MAN_DIR}/${page}.1)
   set(packed ${CMAKE_BINARY_DIR}/share/man/man1/${page}.1.gz)
   add_custom_command(OUTPUT ${packed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/man/man1

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# installed.sh CASE CMAKE BUILD_DIR SAMPLES_DIR: installs the build into a scratch DESTDIR
-# under the prefix /usr, as the Debian package does, and checks one side of the result.
+# installed.sh CASE CMAKE BUILD_DIR SAMPLES_DIR VERSION: installs the build into a scratch
+# DESTDIR under the prefix /usr, as the Debian package does, and checks one side of the result.
 #   tree        every file in its place, links relative and landing on the right files
-#   man-pages   each page renders without a warning and has the sections a reader looks for
+#   man-pages   each page renders without a warning, has the sections a reader looks for and
+#               names the project's version
 #   programs    the installed corvessa-pak reads the installed demo show, and the installed
 #               saver, started through bin/, finds that show beside its real file
 #   package     the Debian package CPack makes of the build carries the licence and the
 #               changelog, and lintian finds no error in it (its warnings are printed)
 set -euo pipefail
-case_name=$1 cmake=$2 build=$3 samples=$4
+case_name=$1 cmake=$2 build=$3 samples=$4 version=$5
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/corvessa-install.XXXXXX")"
 saver_pid=""
@@ -72,6 +73,9 @@ check_man_pages() {
       grep -qx "$heading" <<<"$sections" || fail "$page(1) has no $heading section"
     done
     grep -A1 -x NAME "$scratch/page.txt" | grep -q "^ *$page - " || fail "$page(1) does not name $page"
+    # The footer: the version the build was configured with, then the date and the page.
+    tail -n 1 "$scratch/page.txt" | grep -q "^Corvessa $version " ||
+      fail "$page(1) does not end with Corvessa $version: $(tail -n 1 "$scratch/page.txt")"
   done
 }
 

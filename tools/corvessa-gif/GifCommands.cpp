@@ -10,17 +10,18 @@
 #include "tools/corvessa-gif/GifReport.h"
 #include "tools/corvessa-gif/PlayOptions.h"
 #include "tools/corvessa-gif/PlayerForm.h"
+#include "tools/options/OptionHelp.h"
 
 namespace corvessa_gif {
 
 namespace {
 
-const char* const UsageText =
-           "usage: corvessa-gif info FILE\n"
+std::string UsageText()
+{
+    return "usage: corvessa-gif info FILE\n"
            "       corvessa-gif dump FILE DIR\n"
-           "       corvessa-gif frames FILE DIR\n"
-           "       corvessa-gif play FILE [--stretch | --ratio | --center | --tile] [--speed N] [--loop]\n"
-           "                         [--size WxH] [--trace]\n"
+           "       corvessa-gif frames FILE DIR\n" +
+           corvessa_tools::WrapUnits("       corvessa-gif play FILE", PlaySynopsis(), std::string(25, ' ')) +
            "\n"
            "  info    what the reader found, one frame a line\n"
            "  dump    each frame's colour indices (frame-001.idx, ...) and transparency masks\n"
@@ -28,22 +29,16 @@ const char* const UsageText =
            "  frames  the picture as shown after each frame step, as RGBA PNG files\n"
            "          frame-001.png, frame-002.png, ... in DIR (transparent where nothing shows)\n"
            "  play    plays the picture in a window on black until a key is pressed or the\n"
-           "          window is closed\n"
-           "            --stretch   stretch the picture over the window\n"
-           "            --ratio     stretch it as far as it keeps its proportions\n"
-           "            --center    centre it in the window\n"
-           "            --tile      repeat it over the window\n"
-           "            (without one of these the picture sits at the window's top-left corner)\n"
-           "            --speed N   play at N percent of the file's speed (default 100)\n"
-           "            --loop      play for ever, whatever the file's loop count says\n"
-           "            --size WxH  a window of W x H pixels (default: the picture's size)\n"
-           "            --trace     print \"step FRAME MILLISECONDS\" on stderr for each frame shown\n"
+           "          window is closed; without a placement (at most one may be given) the\n"
+           "          picture sits at the window's top-left corner\n" +
+           PlayOptionLines(12) +
            "       corvessa-gif --help\n"
            "FILE and DIR are paths of this system.\n";
+}
 
 int Usage(std::ostream& err)
 {
-    err << UsageText;
+    err << UsageText();
     return 2;
 }
 
@@ -90,7 +85,7 @@ int RunGifCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string command = args.empty() ? "" : args[0];
     // Asked for, the usage is the answer rather than a complaint.
     if (command == "--help" || command == "-h") {
-        out << UsageText;
+        out << UsageText();
         return 0;
     }
     try {

@@ -1,7 +1,9 @@
 #include "tools/corvessa-gif/PlayOptions.h"
 
+#include <algorithm>
 #include <charconv>
-#include <map>
+
+#include "tools/options/OptionHelp.h"
 
 namespace corvessa_gif {
 
@@ -32,43 +34,114 @@ bool ParseSize(const std::string& text, TPlayOptions& options)
     return true;
 }
 
+// An option of play: its name, the placeholder of the value that follows it as the next
+// argument (none for a flag), the placement it chooses (at most one may be given), what the
+// usage says of it, and what it does otherwise (false: its value is refused).
+struct TPlayOptionRule {
+    const char* Name;
+    const char* Placeholder = nullptr;
+    TPlacement Placement = TPlacement::Natural;
+    std::string Help;
+    bool (*Apply)(TPlayOptions& options, const std::string& value) = nullptr;
+};
+
+const std::vector<TPlayOptionRule>& PlayOptionRules()
+{
+    static const std::vector<TPlayOptionRule> rules = {
+        {.Name = "--stretch", .Placement = TPlacement::Stretch, .Help = "stretch the picture over the window"},
+        {.Name = "--ratio", .Placement = TPlacement::Ratio, .Help = "stretch it as far as it keeps its proportions"},
+        {.Name = "--center", .Placement = TPlacement::Center, .Help = "centre it in the window"},
+        {.Name = "--tile", .Placement = TPlacement::Tile, .Help = "repeat it over the window"},
+        {.Name = "--speed", .Placeholder = "N",
+         .Help = "play at N percent of the file's speed, from 1 to " + std::to_string(MaxSpeed) + " (default 100)",
+         .Apply = [](TPlayOptions& options, const std::string& value) {
+             const auto speed = Number(value, MaxSpeed);
+             if (speed) options.Speed = *speed;
+             return speed.has_value();
+         }},
+        {.Name = "--loop", .Help = "play for ever, whatever the file's loop count says",
+         .Apply = [](TPlayOptions& options, const std::string&) {
+             options.Loop = true;
+             return true;
+         }},
+        {.Name = "--size", .Placeholder = "WxH",
+         .Help = "a window W pixels wide and H high, each side from 1 to " + std::to_string(MaxSide) +
+                 " (default: the picture's size)",
+         .Apply = [](TPlayOptions& options, const std::string& value) { return ParseSize(value, options); }},
+        {.Name = "--trace", .Help = "print \"step FRAME MILLISECONDS\" on stderr for each frame shown",
+         .Apply = [](TPlayOptions& options, const std::string&) {
+             options.Trace = true;
+             return true;
+         }},
+    };
+    return rules;
+}
+
+bool IsPlacement(const TPlayOptionRule& rule)
+{
+    return rule.Placement != TPlacement::Natural;
+}
+
 }  // namespace
 
 std::optional<TPlayOptions> ParsePlayOptions(const std::vector<std::string>& args)
 {
-    static const std::map<std::string, TPlacement> placements = {
-        {"--stretch", TPlacement::Stretch},
-        {"--ratio", TPlacement::Ratio},
-        {"--center", TPlacement::Center},
-        {"--tile", TPlacement::Tile},
-    };
+    const auto& rules = PlayOptionRules();
     TPlayOptions options;
     bool haveFile = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (auto placement = placements.find(arg); placement != placements.end()) {
-            if (options.Placement != TPlacement::Natural) return std::nullopt;
-            options.Placement = placement->second;
-        } else if (arg == "--speed" && hasValue) {
-            const auto speed = Number(args[++i], MaxSpeed);
-            if (!speed) return std::nullopt;
-            options.Speed = *speed;
-        } else if (arg == "--size" && hasValue) {
-            if (!ParseSize(args[++i], options)) return std::nullopt;
-        } else if (arg == "--loop") {
-            options.Loop = true;
-        } else if (arg == "--trace") {
-            options.Trace = true;
-        } else if (!arg.empty() && arg[0] != '-' && !haveFile) {
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const TPlayOptionRule& candidate) { return arg == candidate.Name; });
+        if (rule == rules.end()) {
+            if (arg.empty() || arg[0] == '-' || haveFile) return std::nullopt;
             options.File = arg;
             haveFile = true;
+        } else if (IsPlacement(*rule)) {
+            if (options.Placement != TPlacement::Natural) return std::nullopt;
+            options.Placement = rule->Placement;
+        } else if (rule->Placeholder) {
+            if (i + 1 == args.size() || !rule->Apply(options, args[++i])) return std::nullopt;
         } else {
-            return std::nullopt;
+            rule->Apply(options, "");
         }
     }
     if (!haveFile) return std::nullopt;
     return options;
+}
+
+std::vector<std::string> PlaySynopsis()
+{
+    std::vector<std::string> units;
+    std::string placements;
+    for (const TPlayOptionRule& rule : PlayOptionRules()) {
+        if (IsPlacement(rule)) {
+            placements += (placements.empty() ? "" : " | ") + std::string(rule.Name);
+            continue;
+        }
+        if (!placements.empty()) units.push_back("[" + placements + "]");
+        placements.clear();
+        units.push_back("[" + std::string(rule.Name) + (rule.Placeholder ? " " + std::string(rule.Placeholder) : "") +
+                        "]");
+    }
+    if (!placements.empty()) units.push_back("[" + placements + "]");
+    return units;
+}
+
+std::string PlayOptionLines(size_t indent)
+{
+    std::vector<corvessa_tools::TOptionHelp> options;
+    for (const TPlayOptionRule& rule : PlayOptionRules())
+        options.push_back({rule.Name + (rule.Placeholder ? " " + std::string(rule.Placeholder) : ""),
+                           (IsPlacement(rule) ? "placement: " : "") + rule.Help});
+    return corvessa_tools::OptionHelpLines(options, indent);
+}
+
+std::vector<std::string> PlayOptionNames()
+{
+    std::vector<std::string> names;
+    for (const TPlayOptionRule& rule : PlayOptionRules()) names.push_back(rule.Name);
+    return names;
 }
 
 }  // namespace corvessa_gif

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of corvessa-gif play.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,5 +23,13 @@ struct TPlayOptions {
 
 // The options after "play"; nullopt when they are not a valid play command line.
 std::optional<TPlayOptions> ParsePlayOptions(const std::vector<std::string>& args);
+
+// The usage text's part of play's options, made from the rules that parse them: the
+// synopsis, one bracketed unit for each option or for the placements together, and a line
+// or more for each option after indent spaces.
+std::vector<std::string> PlaySynopsis();
+std::string PlayOptionLines(size_t indent);
+// Every name an option of play goes by.
+std::vector<std::string> PlayOptionNames();
 
 }  // namespace corvessa_gif

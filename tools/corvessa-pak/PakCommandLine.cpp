@@ -1,13 +1,16 @@
 #include "tools/corvessa-pak/PakCommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "shell/SlidePlacement.h"
 #include "tools/corvessa-pak/ContactSheet.h"
 #include "tools/corvessa-pak/ForeignPictures.h"
+#include "tools/options/OptionHelp.h"
 
 namespace corvessa_pak {
 
@@ -60,108 +63,178 @@ uint64_t ParseSeed(const std::string& value)
     return seed;
 }
 
-// What the options given so far say beyond the command line itself.
-struct TGiven {
-    bool Level = false;
-    bool Quality = false;
-};
+using TApply = void (*)(TPakCommandLine& line, const std::string& value);
 
-using TApply = void (*)(TPakCommandLine& line, const std::string& value, TGiven& given);
-
-// An option: its name, whether a value follows it ("--name=value" or "--name value"), the
-// commands it belongs to, and what it does to the command line.
+// An option: its name (and another it goes by), the placeholder of the value that follows it
+// ("--name=value" or "--name value"; none for a flag), the commands it belongs to (none:
+// every command), the option it is refused without, its text in --help, and what it does to
+// the command line. --help lists the options in this order; of several given without the
+// option they need, the first in this order is reported.
 struct TOptionRule {
     const char* Name;
-    bool TakesValue;
-    const char* Command;
-    const char* OtherCommand;  // null when only one command takes it
+    const char* Alias = nullptr;
+    const char* Placeholder = nullptr;
+    const char* Command = nullptr;
+    const char* OtherCommand = nullptr;
+    const char* Needs = nullptr;
+    std::string Help;
     TApply Apply;
 };
 
-const TOptionRule OptionRules[] = {
-    {"--level", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven& given) {
-         const auto level = TryStrToInt(value);
-         if (!level || *level < 0 || *level > 9) Usage("--level needs a number from 0 to 9");
-         line.Writer.Level = *level;
-         given.Level = true;
-     }},
-    {"--store", false, "create", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Writer.Store = true; }},
-    {"--plain-list", false, "create", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Writer.PlainList = true; }},
-    {"--show", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         if (value.empty()) Usage("--show needs a folder");
-         line.ShowDir = value;
-     }},
-    {"--interval", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         const auto seconds = TryStrToInt(value);
-         if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
-             Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
-         line.IntervalSeconds = static_cast<uint32_t>(*seconds);
-     }},
-    {"--fit", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         line.Fit = ParseSize("--fit", value);
-         if (line.Fit->cy <= 2 * SlideLift)
-             Usage("--fit needs a screen more than " + std::to_string(2 * SlideLift) +
-                   " pixels high: slides stand " + std::to_string(SlideLift) +
-                   " pixels above the middle, so a screen shows them whole only within its height less " +
-                   std::to_string(2 * SlideLift));
-     }},
-    {"--recursive", false, "create", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Recursive = true; }},
-    {"--shuffle", false, "create", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Shuffle = true; }},
-    {"--seed", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) { line.Seed = ParseSeed(value); }},
-    {"--strict", false, "create", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.Strict = true; }},
-    {"--name", true, "install", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         if (value.empty()) Usage("--name needs a name");
-         line.Name = value;
-     }},
-    {"--quality", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven& given) {
-         const auto quality = TryStrToInt(value);
-         if (!quality || *quality < 1 || *quality > 100) Usage("--quality needs a number from 1 to 100");
-         line.Quality = *quality;
-         given.Quality = true;
-     }},
-    {"--jobs", true, "create", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         const auto jobs = TryStrToInt(value);
-         if (!jobs || *jobs < 1 || *jobs > MaxJobs) Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
-         line.Jobs = static_cast<unsigned>(*jobs);
-     }},
-    {"--with-paths", false, "extract", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.WithPaths = true; }},
-    {"--check-crc", false, "extract", nullptr,
-     [](TPakCommandLine& line, const std::string&, TGiven&) { line.CheckCRC = true; }},
-    {"--json", false, "check", nullptr, [](TPakCommandLine& line, const std::string&, TGiven&) { line.Json = true; }},
-    {"--screen", true, "render", "check",
-     [](TPakCommandLine& line, const std::string& value, TGiven&) { line.Screen = ParseSize("--screen", value); }},
-    {"--out", true, "render", nullptr,
-     [](TPakCommandLine& line, const std::string& value, TGiven&) {
-         if (value.empty()) Usage("--out needs a folder");
-         line.OutDir = value;
-     }},
-};
-
-void ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args, size_t& i,
-                 TGiven& given)
+const std::vector<TOptionRule>& OptionRules()
 {
-    for (const TOptionRule& rule : OptionRules) {
-        if (rule.TakesValue ? !IsOption(option, rule.Name) : option != rule.Name) continue;
-        if (line.Command != rule.Command && (!rule.OtherCommand || line.Command != rule.OtherCommand))
+    static const std::vector<TOptionRule> rules = {
+        {.Name = "--level", .Placeholder = "N", .Command = "create",
+         .Help = "zlib level for the members, 0 (none) to 9 (best); default 6",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             const auto level = TryStrToInt(value);
+             if (!level || *level < 0 || *level > 9) Usage("--level needs a number from 0 to 9");
+             line.Writer.Level = *level;
+         }},
+        {.Name = "--store", .Command = "create", .Help = "keep the members uncompressed",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Writer.Store = true; }},
+        {.Name = "--plain-list", .Command = "create", .Help = "leave the archive's file list uncompressed",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Writer.PlainList = true; }},
+        {.Name = "--strict", .Command = "create",
+         .Help = "a slide or picture the saver could not show, a warning otherwise, is an error (status 1), "
+                 "and nothing is written",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Strict = true; }},
+        {.Name = "--show", .Placeholder = "DIR", .Command = "create",
+         .Help = "make a show of the pictures in DIR, as create --show above tells",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             if (value.empty()) Usage("--show needs a folder");
+             line.ShowDir = value;
+         }},
+        {.Name = "--interval", .Placeholder = "SECONDS", .Command = "create", .Needs = "--show",
+         .Help = "each slide stays SECONDS, from 1 to " + std::to_string(MaxIntervalSeconds) + "; default " +
+                 std::to_string(DefaultIntervalSeconds) + ", the saver's own",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             const auto seconds = TryStrToInt(value);
+             if (!seconds || *seconds < 1 || static_cast<uint32_t>(*seconds) > MaxIntervalSeconds || value[0] == '+')
+                 Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
+             line.IntervalSeconds = static_cast<uint32_t>(*seconds);
+         }},
+        {.Name = "--fit", .Placeholder = "WxH", .Command = "create", .Needs = "--show",
+         .Help = "make every picture wholly visible on a screen W pixels wide and H high: the saver stands "
+                 "slides " + std::to_string(SlideLift) + " pixels above the middle, so a screen shows W by H-" +
+                 std::to_string(2 * SlideLift) + " pixels of them whole (H must be more than " +
+                 std::to_string(2 * SlideLift) +
+                 "). Every JPEG, BMP, ICO, placeable WMF and EMF larger than that is made smaller to fit "
+                 "inside it, its proportions kept (Lanczos resampling), and every JPEG stands upright by its "
+                 "EXIF orientation (without loss where the picture's size allows); the written JPEGs' "
+                 "orientation says normal. JPEGs made smaller are written again at quality Q with 4:2:0 "
+                 "colour, keeping their colour profile; BMPs become 24-bit BMPs and icons one opaque 32-bit "
+                 "image, as shown on black; metafiles keep their records and draw smaller through their "
+                 "headers (an EMF only where its drawing follows). Pictures that fit and stand upright go in "
+                 "byte for byte. GIFs, WMFs without the placeable header and EMFs drawn in physical units go "
+                 "in as they are, with a warning when they are larger. Without --fit every picture goes in at "
+                 "its size, with a warning for each one that a 1366x768 screen cuts or that lies on its side, "
+                 "and the command that makes them fit and stand upright",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             line.Fit = ParseSize("--fit", value);
+             if (line.Fit->cy <= 2 * SlideLift)
+                 Usage("--fit needs a screen more than " + std::to_string(2 * SlideLift) +
+                       " pixels high: slides stand " + std::to_string(SlideLift) +
+                       " pixels above the middle, so a screen shows them whole only within its height less " +
+                       std::to_string(2 * SlideLift));
+         }},
+        {.Name = "--jobs", .Placeholder = "N", .Command = "create", .Needs = "--show",
+         .Help = "pictures worked on at once, from 1 to " + std::to_string(MaxJobs) +
+                 " (default: one per processor); the archive is the same whatever N is",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             const auto jobs = TryStrToInt(value);
+             if (!jobs || *jobs < 1 || *jobs > MaxJobs)
+                 Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
+             line.Jobs = static_cast<unsigned>(*jobs);
+         }},
+        {.Name = "--quality", .Placeholder = "Q", .Command = "create", .Needs = "--show",
+         .Help = "quality of the JPEGs written: the pictures made into JPEGs and the JPEGs --fit makes "
+                 "smaller; 1 to 100, default 90",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             const auto quality = TryStrToInt(value);
+             if (!quality || *quality < 1 || *quality > 100) Usage("--quality needs a number from 1 to 100");
+             line.Quality = *quality;
+         }},
+        {.Name = "--recursive", .Command = "create", .Needs = "--show",
+         .Help = "take the pictures of DIR's folders too, in the order of their paths; each is named after its "
+                 "folders and itself: 2023/Rome/a.jpg goes in as \"2023 - Rome - a.jpg\"",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Recursive = true; }},
+        {.Name = "--shuffle", .Command = "create", .Needs = "--show",
+         .Help = "write the slide list in a random order",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Shuffle = true; }},
+        {.Name = "--seed", .Placeholder = "N", .Command = "create", .Needs = "--shuffle",
+         .Help = "the same order each time for the same N, from 0 to " + std::to_string(UINT64_MAX),
+         .Apply = [](TPakCommandLine& line, const std::string& value) { line.Seed = ParseSeed(value); }},
+        {.Name = "--with-paths", .Command = "extract", .Help = "put each member below DIR in its stored path",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.WithPaths = true; }},
+        {.Name = "--check-crc", .Command = "extract", .Help = "compare each written file with its recorded CRC-32",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.CheckCRC = true; }},
+        {.Name = "--json", .Command = "check",
+         .Help = "write the report as one JSON object instead, its fields as check above lists them",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Json = true; }},
+        {.Name = "--screen", .Placeholder = "WxH", .Command = "render", .OtherCommand = "check",
+         .Help = "the screen's size in pixels, each side from 1 to " + std::to_string(MaxScreenSide),
+         .Apply = [](TPakCommandLine& line,
+                     const std::string& value) { line.Screen = ParseSize("--screen", value); }},
+        {.Name = "--out", .Placeholder = "DIR", .Command = "render", .Help = "the folder for the pictures",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             if (value.empty()) Usage("--out needs a folder");
+             line.OutDir = value;
+         }},
+        {.Name = "--name", .Placeholder = "NAME", .Command = "install",
+         .Help = "the saver's name: letters, digits, '.', '-' and '_', starting with a letter or a digit",
+         .Apply = [](TPakCommandLine& line, const std::string& value) {
+             if (value.empty()) Usage("--name needs a name");
+             line.Name = value;
+         }},
+        {.Name = "--help", .Alias = "-h", .Help = "print this text and end",
+         .Apply = [](TPakCommandLine& line, const std::string&) { line.Command = "help"; }},
+    };
+    return rules;
+}
+
+const TOptionRule& Rule(const std::string& name)
+{
+    const auto& rules = OptionRules();
+    return *std::find_if(rules.begin(), rules.end(), [&](const TOptionRule& rule) { return rule.Name == name; });
+}
+
+// Applies the option at args[i] (and its value, moving i past it) and returns its rule.
+const TOptionRule& ApplyOption(TPakCommandLine& line, const std::string& option, const std::vector<std::string>& args,
+                               size_t& i)
+{
+    for (const TOptionRule& rule : OptionRules()) {
+        const bool takesValue = rule.Placeholder != nullptr;
+        if (takesValue ? !IsOption(option, rule.Name) : option != rule.Name && (!rule.Alias || option != rule.Alias))
+            continue;
+        if (rule.Command && line.Command != rule.Command && (!rule.OtherCommand || line.Command != rule.OtherCommand))
             Usage(std::string(rule.Name) + " does not apply to " + line.Command);
-        rule.Apply(line, rule.TakesValue ? OptionValue(option, rule.Name, args, i) : std::string(), given);
-        return;
+        rule.Apply(line, takesValue ? OptionValue(option, rule.Name, args, i) : std::string());
+        return rule;
     }
     Usage("unknown option " + option);
+}
+
+// The commands an option belongs to, as --help names them: "(create --show --shuffle) ".
+std::string AppliesTo(const TOptionRule& rule)
+{
+    if (!rule.Command) return "";
+    std::string needs;
+    for (const char* need = rule.Needs; need; need = Rule(need).Needs) needs = " " + std::string(need) + needs;
+    return "(" + std::string(rule.Command) + needs + (rule.OtherCommand ? ", " + std::string(rule.OtherCommand) : "") +
+           ") ";
+}
+
+std::string OptionLines()
+{
+    std::vector<corvessa_tools::TOptionHelp> options;
+    for (const TOptionRule& rule : OptionRules()) {
+        std::string names = rule.Name;
+        if (rule.Alias) names += ", " + std::string(rule.Alias);
+        if (rule.Placeholder) names += " " + std::string(rule.Placeholder);
+        options.push_back({names, AppliesTo(rule) + rule.Help});
+    }
+    return corvessa_tools::OptionHelpLines(options, 2);
 }
 
 void CheckOperandCount(const TPakCommandLine& line, std::pair<int, int> range)
@@ -187,33 +260,36 @@ TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args)
     const auto command = Commands.find(line.Command);
     if (command == Commands.end()) Usage("unknown command " + line.Command);
     bool optionsEnded = false;
-    TGiven given;
+    std::set<std::string> given;  // the names of the options given
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            if (arg == "--help" || arg == "-h") {
-                line.Command = "help";
-                return line;
-            }
-            ApplyOption(line, arg, args, i, given);
+            given.insert(ApplyOption(line, arg, args, i).Name);
+            if (line.Command == "help") return line;
         } else {
             line.Operands.push_back(arg);
         }
     }
-    if (given.Level && line.Writer.Store) Usage("--store and --level exclude each other");
-    if (line.IntervalSeconds != 0 && line.ShowDir.empty()) Usage("--interval needs --show");
-    if (line.Fit && line.ShowDir.empty()) Usage("--fit needs --show");
-    if (line.Jobs != 0 && line.ShowDir.empty()) Usage("--jobs needs --show");
-    if (given.Quality && line.ShowDir.empty()) Usage("--quality needs --show");
-    if (line.Recursive && line.ShowDir.empty()) Usage("--recursive needs --show");
-    if (line.Shuffle && line.ShowDir.empty()) Usage("--shuffle needs --show");
-    if (line.Seed && !line.Shuffle) Usage("--seed needs --shuffle");
+    if (given.contains("--level") && given.contains("--store")) Usage("--store and --level exclude each other");
+    for (const TOptionRule& rule : OptionRules())
+        if (rule.Needs && given.contains(rule.Name) && !given.contains(rule.Needs))
+            Usage(std::string(rule.Name) + " needs " + rule.Needs);
     if (line.Command == "render" && (line.Screen.cx == 0 || line.OutDir.empty()))
         Usage("render needs --screen WxH and --out DIR");
     CheckOperandCount(line, command->second);
     return line;
+}
+
+std::vector<std::string> PakOptionNames()
+{
+    std::vector<std::string> names;
+    for (const TOptionRule& rule : OptionRules()) {
+        names.push_back(rule.Name);
+        if (rule.Alias) names.push_back(rule.Alias);
+    }
+    return names;
 }
 
 std::string PakHelpText()
@@ -229,9 +305,6 @@ std::string PakHelpText()
            "\n"
            "  corvessa-pak create ARCHIVE FILE... [--strict] [--level N | --store] [--plain-list]\n"
            "      Write ARCHIVE with each FILE as a member named by its base name.\n"
-           "      --level N     zlib level for the members, 0 (none) to 9 (best); default 6\n"
-           "      --store       keep the members uncompressed\n"
-           "      --plain-list  leave the file list uncompressed\n"
            "      Members and the archive must stay below 2 GiB; names must be unique\n"
            "      (letter case aside) and at most 255 bytes long. Each FILE must be a file,\n"
            "      and not ARCHIVE itself under another name or through a link. ARCHIVE is\n"
@@ -239,8 +312,7 @@ std::string PakHelpText()
            "      file's place once complete, so a failure leaves what was there as it was.\n"
            "      When a FILE is the slide list, list.dat, every slide it names is first loaded\n"
            "      by the saver's own parts; each that would fail gets a warning with the\n"
-           "      saver's message, and the files go in as given. --strict makes any such\n"
-           "      warning an error (status 1) with nothing written.\n"
+           "      saver's message, and the files go in as given (see --strict).\n"
            "\n"
            "  corvessa-pak create --show DIR ARCHIVE [--fit WxH] [--quality Q] [--interval SECONDS]\n"
            "                      [--recursive] [--shuffle [--seed N]] [--strict] [--jobs N]\n"
@@ -249,11 +321,10 @@ std::string PakHelpText()
            "      BMP, ICO, WMF, EMF and GIF, by the extensions jpg, jpeg, bmp, ico, wmf, emf\n"
            "      and gif in any letter case), and every PNG, WebP, TIFF, HEIC/HEIF and AVIF\n"
            "      picture that this system's libvips reads (here: " + formats + "),\n"
-           "      made into a JPEG at quality Q (1 to 100, default 90), upright, any\n"
-           "      transparency laid on black, named after the original with .jpg. They go in\n"
-           "      the order of their names (letter case aside, numbers by value: 2.jpg before\n"
-           "      10.jpg), with a list.dat naming them. Each slide stays SECONDS (1 to " + std::to_string(MaxIntervalSeconds) + ";\n"
-           "      default " + std::to_string(DefaultIntervalSeconds) + ", the saver's own).\n"
+           "      made into a JPEG at quality Q (--quality), upright, any transparency laid\n"
+           "      on black, named after the original with .jpg. They go in the order of their\n"
+           "      names (letter case aside, numbers by value: 2.jpg before 10.jpg), with a\n"
+           "      list.dat naming them, each slide staying SECONDS (--interval).\n"
            "      Before it is packed, every picture is loaded by the saver's own parts, as\n"
            "      check loads it: one the saver could not show is left out with a warning\n"
            "      giving the saver's message. Every other file, and every folder, is left out\n"
@@ -262,34 +333,6 @@ std::string PakHelpText()
            "      A DIR with its own list.dat is packed with that list as it is, its files\n"
            "      under their own names, each slide that would fail with a warning;\n"
            "      --interval, --recursive and --shuffle are then refused.\n"
-           "      --fit WxH     make every picture wholly visible on a W x H screen: the saver\n"
-           "                    stands slides 40 pixels above the middle, so a screen shows\n"
-           "                    W x (H - 80) of them whole. Every JPEG, BMP, ICO, placeable\n"
-           "                    WMF and EMF larger than that is made smaller to fit inside it,\n"
-           "                    its proportions kept (Lanczos resampling), and every JPEG\n"
-           "                    stands upright by its EXIF orientation (without loss where the\n"
-           "                    picture's size allows); the written JPEGs' orientation says\n"
-           "                    normal. JPEGs made smaller are written again at quality Q with\n"
-           "                    4:2:0 colour, keeping their colour profile; BMPs become 24-bit\n"
-           "                    BMPs and icons one opaque 32-bit image, as shown on black;\n"
-           "                    metafiles keep their records and draw smaller through their\n"
-           "                    headers (an EMF only where its drawing follows).\n"
-           "                    Pictures that fit and stand upright go in byte for byte.\n"
-           "                    GIFs, WMFs without the placeable header and EMFs drawn in\n"
-           "                    physical units go in as they are, with a warning when they\n"
-           "                    are larger.\n"
-           "      Without --fit every picture goes in at its size, with a warning for each one\n"
-           "      that a 1366x768 screen cuts or that lies on its side, and the command that\n"
-           "      makes them fit and stand upright.\n"
-           "      --recursive   take the pictures of DIR's folders too, in the order of their\n"
-           "                    paths; each is named after its folders and itself:\n"
-           "                    2023/Rome/a.jpg goes in as \"2023 - Rome - a.jpg\"\n"
-           "      --shuffle     write the slide list in a random order; --seed N (0 to\n"
-           "                    " + std::to_string(UINT64_MAX) + ") gives the same order each time\n"
-           "      --strict      a picture the saver could not show is an error (status 1),\n"
-           "                    and nothing is written\n"
-           "      --jobs N      pictures worked on at once (default: one per processor); the\n"
-           "                    archive is the same whatever N is\n"
            "\n"
            "  corvessa-pak list ARCHIVE\n"
            "      One line per member, fields separated by tabs:\n"
@@ -298,12 +341,11 @@ std::string PakHelpText()
            "\n"
            "  corvessa-pak extract ARCHIVE DIR [--with-paths] [--check-crc]\n"
            "      Write every member into DIR, as the screen saver does; existing files are\n"
-           "      overwritten. --with-paths puts each member below DIR in its stored path;\n"
-           "      --check-crc compares each written file with its recorded CRC-32.\n"
-           "      Nothing is written outside DIR: a member whose place, or one of whose\n"
-           "      folders below DIR, is a symbolic link stops the extraction with an error\n"
-           "      naming the link. Each member is written under a temporary name and takes\n"
-           "      its own once whole, so a member that fails leaves nothing under its name.\n"
+           "      overwritten. Nothing is written outside DIR: a member whose place, or one\n"
+           "      of whose folders below DIR, is a symbolic link stops the extraction with an\n"
+           "      error naming the link. Each member is written under a temporary name and\n"
+           "      takes its own once whole, so a member that fails leaves nothing under its\n"
+           "      name.\n"
            "\n"
            "  corvessa-pak test ARCHIVE\n"
            "      Extract into a temporary folder with CRC checks, report each member, and\n"
@@ -330,7 +372,7 @@ std::string PakHelpText()
            "      does not show, a GIF that cannot be opened). A GIF that is missing or does\n"
            "      not load is a warning (the saver shows the logo alone for it, or for a\n"
            "      missing one the GIF slide before it again): status 0.\n"
-           "      --json writes one object instead:\n"
+           "      With --json the report is one object:\n"
            "        archive (string), archiveError (string or null: the reader's message),\n"
            "        slideList (null when not unpacked, else {present, error: the saver's\n"
            "          message or null, intervalMs: number or null}),\n"
@@ -343,9 +385,9 @@ std::string PakHelpText()
            "          frames and passMs, for a JPEG orientation (its EXIF orientation:\n"
            "          \"normal\", \"mirrored\", \"rotate-180\", \"flip\", \"transpose\",\n"
            "          \"rotate-90\", \"transverse\" or \"rotate-270\"), and screens [{width,\n"
-           "          height, fit (\"fits\",\n"
-           "          \"overhangs\" or \"small\"), left, right, top, bottom (pixels beyond\n"
-           "          each edge), coversLogo}], warnings [string], notes [string]}].\n"
+           "          height, fit (\"fits\", \"overhangs\" or \"small\"), left, right, top,\n"
+           "          bottom (pixels beyond each edge), coversLogo}], warnings [string],\n"
+           "          notes [string]}].\n"
            "      Strings hold names as they are; bytes that are not UTF-8 appear as \\u00XX.\n"
            "\n"
            "  corvessa-pak render ARCHIVE --screen WxH --out DIR\n"
@@ -369,6 +411,11 @@ std::string PakHelpText()
            "\n"
            "  corvessa-pak uninstall NAME\n"
            "      Take away what install laid for NAME.\n"
+           "\n"
+           "Options may stand anywhere after the command; a value follows its option as the\n"
+           "next argument or after \"=\" (--interval 5 or --interval=5), and -- ends the\n"
+           "options. In brackets, the command each belongs to and the options it needs:\n" +
+           OptionLines() +
            "\n"
            "Errors are reported on standard error as 'corvessa-pak: MESSAGE' with exit status 1;\n"
            "when the system refused a read or write, its reason follows the message. Warnings\n"

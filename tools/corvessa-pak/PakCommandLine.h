@@ -42,5 +42,7 @@ struct TPakCommandLine {
 // Raises Exception with a short explanation when the line does not make sense.
 TPakCommandLine ParsePakCommandLine(const std::vector<std::string>& args);
 std::string PakHelpText();
+// Every name an option goes by, as --help lists them ("-h" beside "--help").
+std::vector<std::string> PakOptionNames();
 
 }  // namespace corvessa_pak
