@@ -5,31 +5,10 @@
 #include "gif/FrameRows.h"
 #include "gif/StreamBytes.h"
 #include "gif/lzw/LzwDecoder.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/files/MemoryStream.h"
 
 namespace GIFImage {
-
-namespace {
-
-// Leaves both streams positioned after their rows, as if the rows had been written to them,
-// however the decode ends.
-class TStreamEnds {
-public:
-    TStreamEnds(TMemoryStream& pixels, TMemoryStream* mask) : FPixels(pixels), FMask(mask) {}
-    ~TStreamEnds()
-    {
-        FPixels.Seek(0, soEnd);
-        if (FMask) FMask->Seek(0, soEnd);
-    }
-    TStreamEnds(const TStreamEnds&) = delete;
-    TStreamEnds& operator=(const TStreamEnds&) = delete;
-
-private:
-    TMemoryStream& FPixels;
-    TMemoryStream* FMask;
-};
-
-}  // namespace
 
 void DecodeImageData(const TFrameShape& shape, TStream& source, TMemoryStream& pixels, TMemoryStream* mask,
                      const std::function<void()>& progress)
@@ -37,7 +16,12 @@ void DecodeImageData(const TFrameShape& shape, TStream& source, TMemoryStream& p
     uint8_t minimumCodeSize = 0;  // data cut off before this byte decodes as no data
     source.Read(&minimumCodeSize, 1);
     if (minimumCodeSize > 11) return;
-    TStreamEnds ends(pixels, mask);
+    // Both streams end up positioned after their rows, as if the rows had been written to
+    // them, however the decode ends.
+    const TScopeExit ends([&] {
+        pixels.Seek(0, soEnd);
+        if (mask) mask->Seek(0, soEnd);
+    });
     TStreamBytes bytes(source);
     auto decoder = std::make_unique<lzw::TLzwDecoder>(bytes, minimumCodeSize);
     TFrameRows rows(shape, pixels, shape.Transparent ? mask : nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Exception.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Utf8Sequence.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Surface.h"
@@ -186,43 +187,43 @@ TSdlBackend::TSdlBackend()
     TolerateSendsToDestroyedWindows();
     OpenDisplay();
     EndOnLostX11Connection();
-    try {
-        const char* driver = Sdl().GetCurrentVideoDriver();
-        PreferDriverWindowSurface(driver ? driver : "");
-        FWakeEvent = Sdl().RegisterEvents(2);
-        if (FWakeEvent == static_cast<uint32_t>(-1)) Fail("Cannot register events");
-        FTerminateEvent = FWakeEvent + 1;
-        Sdl().StartTextInput();
-        if (const auto lent = XScreenSaverWindow()) {
-            FLent = std::make_unique<TNative>();
-            FLent->Lent = true;
-            FLent->Window = Sdl().CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
-            if (!FLent->Window) Fail("Cannot draw in the window of XScreenSaver");
-            FLent->Id = Sdl().GetWindowID(FLent->Window);
-            WatchExposures(FLent->Window);
-            // SDL wakes its wait for events by sending an event to the window it made last,
-            // and an event sent to the daemon's window would go to the daemon: a window of
-            // our own, never shown, takes the wake-ups, for the signals and the threads.
-            FWakeReceiver.reset(Sdl().CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
-            if (!FWakeReceiver) Fail("Cannot create a window");
-            int width = 0, height = 0;
-            Sdl().GetWindowSize(FLent->Window, &width, &height);
-            FLentSize = TSize{width, height};
-        }
-        const TSize screen = ScreenSize();
-        SetScreenDevice(screen.cx, screen.cy, 32);
-        FSignals = std::make_unique<TTerminationSignalWatcher>([event = FTerminateEvent](int signal) {
-            SDL_Event ev{};
-            ev.type = event;
-            ev.user.code = signal;
-            Sdl().PushEvent(&ev);
-        });
-    } catch (...) {
+    // A backend that cannot start leaves SDL as it found it.
+    TScopeExit undo([this] {
         FLent.reset();
         FWakeReceiver.reset();
         Sdl().Quit();
-        throw;
+    });
+    const char* driver = Sdl().GetCurrentVideoDriver();
+    PreferDriverWindowSurface(driver ? driver : "");
+    FWakeEvent = Sdl().RegisterEvents(2);
+    if (FWakeEvent == static_cast<uint32_t>(-1)) Fail("Cannot register events");
+    FTerminateEvent = FWakeEvent + 1;
+    Sdl().StartTextInput();
+    if (const auto lent = XScreenSaverWindow()) {
+        FLent = std::make_unique<TNative>();
+        FLent->Lent = true;
+        FLent->Window = Sdl().CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*lent)));
+        if (!FLent->Window) Fail("Cannot draw in the window of XScreenSaver");
+        FLent->Id = Sdl().GetWindowID(FLent->Window);
+        WatchExposures(FLent->Window);
+        // SDL wakes its wait for events by sending an event to the window it made last,
+        // and an event sent to the daemon's window would go to the daemon: a window of
+        // our own, never shown, takes the wake-ups, for the signals and the threads.
+        FWakeReceiver.reset(Sdl().CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+        if (!FWakeReceiver) Fail("Cannot create a window");
+        int width = 0, height = 0;
+        Sdl().GetWindowSize(FLent->Window, &width, &height);
+        FLentSize = TSize{width, height};
     }
+    const TSize screen = ScreenSize();
+    SetScreenDevice(screen.cx, screen.cy, 32);
+    FSignals = std::make_unique<TTerminationSignalWatcher>([event = FTerminateEvent](int signal) {
+        SDL_Event ev{};
+        ev.type = event;
+        ev.user.code = signal;
+        Sdl().PushEvent(&ev);
+    });
+    undo.Dismiss();
 }
 
 TSdlBackend::~TSdlBackend()

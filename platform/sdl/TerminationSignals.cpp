@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/Exception.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/TerminationRequest.h"
 
 namespace {
@@ -79,12 +80,9 @@ TTerminationSignalWatcher::TTerminationSignalWatcher(std::function<void(int sign
 {
     CatchTerminationSignals();
     MakePipe(FStop);
-    try {
-        FThread = std::thread([this] { Watch(); });
-    } catch (...) {
-        ClosePipe(FStop);
-        throw;
-    }
+    TScopeExit closeStop([this] { ClosePipe(FStop); });  // when the thread cannot start
+    FThread = std::thread([this] { Watch(); });
+    closeStop.Dismiss();
 }
 
 TTerminationSignalWatcher::~TTerminationSignalWatcher()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ClassInfo.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RectSubtract.h"
@@ -237,15 +238,8 @@ void TWinControl::WndProc(TMessage& message)
         } else if (FHandle) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(FHandle, ps);
-            if (dc) {
-                try {
-                    PaintHandler(dc, true);
-                } catch (...) {
-                    EndPaint(FHandle, ps);
-                    throw;
-                }
-            }
-            EndPaint(FHandle, ps);
+            const TScopeExit endPaint([&] { EndPaint(FHandle, ps); });
+            if (dc) PaintHandler(dc, true);
         }
         return;
     }
