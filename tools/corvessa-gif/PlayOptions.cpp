@@ -34,12 +34,12 @@ bool ParseSize(const std::string& text, TPlayOptions& options)
     return true;
 }
 
-// An option of play: its name, the placeholder of the value that follows it as the next
-// argument (none for a flag), the placement it chooses (at most one may be given), what the
-// usage says of it, and what it does otherwise (false: its value is refused).
+// An option of play: its name, the word the usage shows for the value that follows it as
+// the next argument (none for a flag), the placement it chooses (at most one may be given),
+// what the usage says of it, and what it does otherwise (false: its value is refused).
 struct TPlayOptionRule {
     const char* Name;
-    const char* Placeholder = nullptr;
+    const char* ValueName = nullptr;
     TPlacement Placement = TPlacement::Natural;
     std::string Help;
     bool (*Apply)(TPlayOptions& options, const std::string& value) = nullptr;
@@ -52,7 +52,7 @@ const std::vector<TPlayOptionRule>& PlayOptionRules()
         {.Name = "--ratio", .Placement = TPlacement::Ratio, .Help = "stretch it as far as it keeps its proportions"},
         {.Name = "--center", .Placement = TPlacement::Center, .Help = "centre it in the window"},
         {.Name = "--tile", .Placement = TPlacement::Tile, .Help = "repeat it over the window"},
-        {.Name = "--speed", .Placeholder = "N",
+        {.Name = "--speed", .ValueName = "N",
          .Help = "play at N percent of the file's speed, from 1 to " + std::to_string(MaxSpeed) + " (default 100)",
          .Apply = [](TPlayOptions& options, const std::string& value) {
              const auto speed = Number(value, MaxSpeed);
@@ -64,7 +64,7 @@ const std::vector<TPlayOptionRule>& PlayOptionRules()
              options.Loop = true;
              return true;
          }},
-        {.Name = "--size", .Placeholder = "WxH",
+        {.Name = "--size", .ValueName = "WxH",
          .Help = "a window W pixels wide and H high, each side from 1 to " + std::to_string(MaxSide) +
                  " (default: the picture's size)",
          .Apply = [](TPlayOptions& options, const std::string& value) { return ParseSize(value, options); }},
@@ -100,7 +100,7 @@ std::optional<TPlayOptions> ParsePlayOptions(const std::vector<std::string>& arg
         } else if (IsPlacement(*rule)) {
             if (options.Placement != TPlacement::Natural) return std::nullopt;
             options.Placement = rule->Placement;
-        } else if (rule->Placeholder) {
+        } else if (rule->ValueName) {
             if (i + 1 == args.size() || !rule->Apply(options, args[++i])) return std::nullopt;
         } else {
             rule->Apply(options, "");
@@ -121,7 +121,7 @@ std::vector<std::string> PlaySynopsis()
         }
         if (!placements.empty()) units.push_back("[" + placements + "]");
         placements.clear();
-        units.push_back("[" + std::string(rule.Name) + (rule.Placeholder ? " " + std::string(rule.Placeholder) : "") +
+        units.push_back("[" + std::string(rule.Name) + (rule.ValueName ? " " + std::string(rule.ValueName) : "") +
                         "]");
     }
     if (!placements.empty()) units.push_back("[" + placements + "]");
@@ -132,7 +132,7 @@ std::string PlayOptionLines(size_t indent)
 {
     std::vector<corvessa_tools::TOptionHelp> options;
     for (const TPlayOptionRule& rule : PlayOptionRules())
-        options.push_back({rule.Name + (rule.Placeholder ? " " + std::string(rule.Placeholder) : ""),
+        options.push_back({rule.Name + (rule.ValueName ? " " + std::string(rule.ValueName) : ""),
                            (IsPlacement(rule) ? "placement: " : "") + rule.Help});
     return corvessa_tools::OptionHelpLines(options, indent);
 }

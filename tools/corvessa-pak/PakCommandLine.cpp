@@ -65,15 +65,15 @@ uint64_t ParseSeed(const std::string& value)
 
 using TApply = void (*)(TPakCommandLine& line, const std::string& value);
 
-// An option: its name (and another it goes by), the placeholder of the value that follows it
-// ("--name=value" or "--name value"; none for a flag), the commands it belongs to (none:
+// An option: its name (and another it goes by), the word --help shows for the value that
+// follows it ("--name=value" or "--name value"; none for a flag), the commands it belongs to (none:
 // every command), the option it is refused without, its text in --help, and what it does to
 // the command line. --help lists the options in this order; of several given without the
 // option they need, the first in this order is reported.
 struct TOptionRule {
     const char* Name;
     const char* Alias = nullptr;
-    const char* Placeholder = nullptr;
+    const char* ValueName = nullptr;
     const char* Command = nullptr;
     const char* OtherCommand = nullptr;
     const char* Needs = nullptr;
@@ -84,7 +84,7 @@ struct TOptionRule {
 const std::vector<TOptionRule>& OptionRules()
 {
     static const std::vector<TOptionRule> rules = {
-        {.Name = "--level", .Placeholder = "N", .Command = "create",
+        {.Name = "--level", .ValueName = "N", .Command = "create",
          .Help = "zlib level for the members, 0 (none) to 9 (best); default 6",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
              const auto level = TryStrToInt(value);
@@ -99,13 +99,13 @@ const std::vector<TOptionRule>& OptionRules()
          .Help = "a slide or picture the saver could not show, a warning otherwise, is an error (status 1), "
                  "and nothing is written",
          .Apply = [](TPakCommandLine& line, const std::string&) { line.Strict = true; }},
-        {.Name = "--show", .Placeholder = "DIR", .Command = "create",
+        {.Name = "--show", .ValueName = "DIR", .Command = "create",
          .Help = "make a show of the pictures in DIR, as create --show above tells",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
              if (value.empty()) Usage("--show needs a folder");
              line.ShowDir = value;
          }},
-        {.Name = "--interval", .Placeholder = "SECONDS", .Command = "create", .Needs = "--show",
+        {.Name = "--interval", .ValueName = "SECONDS", .Command = "create", .Needs = "--show",
          .Help = "each slide stays SECONDS, from 1 to " + std::to_string(MaxIntervalSeconds) + "; default " +
                  std::to_string(DefaultIntervalSeconds) + ", the saver's own",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
@@ -114,7 +114,7 @@ const std::vector<TOptionRule>& OptionRules()
                  Usage("--interval needs a whole number of seconds from 1 to " + std::to_string(MaxIntervalSeconds));
              line.IntervalSeconds = static_cast<uint32_t>(*seconds);
          }},
-        {.Name = "--fit", .Placeholder = "WxH", .Command = "create", .Needs = "--show",
+        {.Name = "--fit", .ValueName = "WxH", .Command = "create", .Needs = "--show",
          .Help = "make every picture wholly visible on a screen W pixels wide and H high: the saver stands "
                  "slides " + std::to_string(SlideLift) + " pixels above the middle, so a screen shows W by H-" +
                  std::to_string(2 * SlideLift) + " pixels of them whole (H must be more than " +
@@ -138,7 +138,7 @@ const std::vector<TOptionRule>& OptionRules()
                        " pixels above the middle, so a screen shows them whole only within its height less " +
                        std::to_string(2 * SlideLift));
          }},
-        {.Name = "--jobs", .Placeholder = "N", .Command = "create", .Needs = "--show",
+        {.Name = "--jobs", .ValueName = "N", .Command = "create", .Needs = "--show",
          .Help = "pictures worked on at once, from 1 to " + std::to_string(MaxJobs) +
                  " (default: one per processor); the archive is the same whatever N is",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
@@ -147,7 +147,7 @@ const std::vector<TOptionRule>& OptionRules()
                  Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
              line.Jobs = static_cast<unsigned>(*jobs);
          }},
-        {.Name = "--quality", .Placeholder = "Q", .Command = "create", .Needs = "--show",
+        {.Name = "--quality", .ValueName = "Q", .Command = "create", .Needs = "--show",
          .Help = "quality of the JPEGs written: the pictures made into JPEGs and the JPEGs --fit makes "
                  "smaller; 1 to 100, default 90",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
@@ -162,7 +162,7 @@ const std::vector<TOptionRule>& OptionRules()
         {.Name = "--shuffle", .Command = "create", .Needs = "--show",
          .Help = "write the slide list in a random order",
          .Apply = [](TPakCommandLine& line, const std::string&) { line.Shuffle = true; }},
-        {.Name = "--seed", .Placeholder = "N", .Command = "create", .Needs = "--shuffle",
+        {.Name = "--seed", .ValueName = "N", .Command = "create", .Needs = "--shuffle",
          .Help = "the same order each time for the same N, from 0 to " + std::to_string(UINT64_MAX),
          .Apply = [](TPakCommandLine& line, const std::string& value) { line.Seed = ParseSeed(value); }},
         {.Name = "--with-paths", .Command = "extract", .Help = "put each member below DIR in its stored path",
@@ -172,16 +172,16 @@ const std::vector<TOptionRule>& OptionRules()
         {.Name = "--json", .Command = "check",
          .Help = "write the report as one JSON object instead, its fields as check above lists them",
          .Apply = [](TPakCommandLine& line, const std::string&) { line.Json = true; }},
-        {.Name = "--screen", .Placeholder = "WxH", .Command = "render", .OtherCommand = "check",
+        {.Name = "--screen", .ValueName = "WxH", .Command = "render", .OtherCommand = "check",
          .Help = "the screen's size in pixels, each side from 1 to " + std::to_string(MaxScreenSide),
          .Apply = [](TPakCommandLine& line,
                      const std::string& value) { line.Screen = ParseSize("--screen", value); }},
-        {.Name = "--out", .Placeholder = "DIR", .Command = "render", .Help = "the folder for the pictures",
+        {.Name = "--out", .ValueName = "DIR", .Command = "render", .Help = "the folder for the pictures",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
              if (value.empty()) Usage("--out needs a folder");
              line.OutDir = value;
          }},
-        {.Name = "--name", .Placeholder = "NAME", .Command = "install",
+        {.Name = "--name", .ValueName = "NAME", .Command = "install",
          .Help = "the saver's name: letters, digits, '.', '-' and '_', starting with a letter or a digit",
          .Apply = [](TPakCommandLine& line, const std::string& value) {
              if (value.empty()) Usage("--name needs a name");
@@ -204,7 +204,7 @@ const TOptionRule& ApplyOption(TPakCommandLine& line, const std::string& option,
                                size_t& i)
 {
     for (const TOptionRule& rule : OptionRules()) {
-        const bool takesValue = rule.Placeholder != nullptr;
+        const bool takesValue = rule.ValueName != nullptr;
         if (takesValue ? !IsOption(option, rule.Name) : option != rule.Name && (!rule.Alias || option != rule.Alias))
             continue;
         if (rule.Command && line.Command != rule.Command && (!rule.OtherCommand || line.Command != rule.OtherCommand))
@@ -231,7 +231,7 @@ std::string OptionLines()
     for (const TOptionRule& rule : OptionRules()) {
         std::string names = rule.Name;
         if (rule.Alias) names += ", " + std::string(rule.Alias);
-        if (rule.Placeholder) names += " " + std::string(rule.Placeholder);
+        if (rule.ValueName) names += " " + std::string(rule.ValueName);
         options.push_back({names, AppliesTo(rule) + rule.Help});
     }
     return corvessa_tools::OptionHelpLines(options, 2);

@@ -1,6 +1,6 @@
 #pragma once
 // The lines of a tool's usage text that its option rules make: the synopsis of the options
-// and a line for each, with its names, the placeholder of its value and what it does.
+// and a line for each, with its names, the word shown for its value and what it does.
 #include <cstddef>
 #include <string>
 #include <vector>
